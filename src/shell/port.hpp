@@ -1,0 +1,53 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmo {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct ScreenInfo {
+  bool isCurrent = false;  // holds the window (or is the main screen when none does)
+  int width = 0;           // the whole screen's logical width
+};
+
+struct FileFilter {
+  std::string displayName;
+  std::string pattern;  // ";"-separated globs, e.g. "*.jpg;*.png"
+};
+
+struct OpenFileRequest {
+  std::string title;
+  std::vector<FileFilter> filters;
+};
+
+// Everything the application needs from the desktop it runs on. The GTK shell
+// implements it; tests substitute a fake. Window operations are queued to the
+// interface thread in the order they are issued and may be called from any
+// thread.
+class ShellPort {
+ public:
+  virtual ~ShellPort() = default;
+
+  virtual void logError(std::string_view message) = 0;
+
+  // Blocks the calling thread until the user answers. The empty path means
+  // the user cancelled.
+  virtual std::expected<std::string, std::string> openFile(const OpenFileRequest& request) = 0;
+
+  virtual WindowSize windowSize() = 0;
+  virtual void setWindowSize(int width, int height) = 0;
+  // Relative to the visible (work) area of the window's current screen.
+  virtual void setWindowPosition(int x, int y) = 0;
+  virtual void centreWindow() = 0;
+  virtual void setAlwaysOnTop(bool onTop) = 0;
+  virtual std::expected<std::vector<ScreenInfo>, std::string> screens() = 0;
+};
+
+}  // namespace velmo
