@@ -1,0 +1,71 @@
+import type { ComponentType, CSSProperties } from "react";
+import { GrainGradient, MeshGradient, NeuroNoise, Swirl, Warp } from "@paper-design/shaders-react";
+import { PRESET_WALLPAPERS, type BackgroundChoice, type ShaderConfig } from "./catalogues";
+import { useAppearanceStore } from "./appearanceStore";
+import type { Wallpaper } from "@/lib/backend";
+
+export type ShaderProps = {
+  style: CSSProperties;
+  speed: number;
+  scale: number;
+  colors?: string[];
+  colorFront?: string;
+  colorMid?: string;
+  colorBack?: string;
+};
+
+export const SHADER_COMPONENTS: Readonly<Record<string, ComponentType<Partial<ShaderProps>>>> = {
+  mesh: MeshGradient,
+  warp: Warp,
+  swirl: Swirl,
+  grain: GrainGradient,
+  neuro: NeuroNoise,
+};
+
+const FILL: CSSProperties = { width: "100%", height: "100%" };
+
+export function shaderProps(id: string, config: ShaderConfig): ShaderProps {
+  const { colors, speed, scale } = config;
+  if (id === "neuro") {
+    return { style: FILL, speed, scale, colorFront: colors[0], colorMid: colors[1], colorBack: colors[2] };
+  }
+  return { style: FILL, speed, scale, colors };
+}
+
+function imageUrl(choice: BackgroundChoice, customWallpapers: Wallpaper[]) {
+  if (choice.kind === "preset") return PRESET_WALLPAPERS.find((w) => w.id === choice.value)?.url;
+  return customWallpapers.find((w) => w.name === choice.value)?.url;
+}
+
+function ShaderBackdrop({ id }: { id: string }) {
+  const config = useAppearanceStore((s) => s.shaderConfigs[id]);
+  const Shader = SHADER_COMPONENTS[id];
+  // A choice the settings screen never makes: leave the page background.
+  if (!Shader || !config) return null;
+  return <Shader {...shaderProps(id, config)} />;
+}
+
+function ImageBackdrop({ url }: { url: string | undefined }) {
+  return (
+    <div
+      data-testid="background-image"
+      className="h-full w-full bg-cover bg-center transition-[background-image] duration-500 ease-[cubic-bezier(0.4,0,0.2,1)]"
+      style={url ? { backgroundImage: `url(${url})` } : undefined}
+    />
+  );
+}
+
+export function BackgroundLayer() {
+  const background = useAppearanceStore((s) => s.background);
+  const customWallpapers = useAppearanceStore((s) => s.customWallpapers);
+  return (
+    <div data-testid="background-layer" className="fixed inset-0 -z-10">
+      {background.kind === "shader" ? (
+        <ShaderBackdrop key={background.value} id={background.value} />
+      ) : (
+        <ImageBackdrop url={imageUrl(background, customWallpapers)} />
+      )}
+      <div data-testid="background-overlay" className="absolute inset-0 bg-black/40" />
+    </div>
+  );
+}

@@ -1,0 +1,58 @@
+import animeRoom from "@/assets/wallpapers/anime-room.jpg";
+import bonsai from "@/assets/wallpapers/bonsai.jpg";
+import cityRain from "@/assets/wallpapers/city-rain.jpg";
+import fantasyLake from "@/assets/wallpapers/fantasy-lake.jpg";
+import fogForest from "@/assets/wallpapers/fog-forest.jpg";
+import lofiCafe from "@/assets/wallpapers/lofi-cafe.jpg";
+import studyTable from "@/assets/wallpapers/study-table.jpg";
+import sunsetForest from "@/assets/wallpapers/sunset-forest.jpg";
+
+export type BackgroundKind = "preset" | "custom" | "shader";
+
+export type BackgroundChoice = { kind: BackgroundKind; value: string };
+
+export type ShaderId = "mesh" | "warp" | "swirl" | "grain" | "neuro";
+
+export type ShaderConfig = { colors: string[]; speed: number; scale: number };
+
+/** Keyed by shader id; ids stored by an older build stay in the map. */
+export type ShaderConfigs = Record<string, ShaderConfig>;
+
+export type PresetWallpaper = { id: string; name: string; url: string };
+
+export const PRESET_WALLPAPERS: readonly PresetWallpaper[] = [
+  { id: "lofi-cafe", name: "Lofi Café", url: lofiCafe },
+  { id: "fantasy-lake", name: "Fantasy Lake", url: fantasyLake },
+  { id: "city-rain", name: "City Rain", url: cityRain },
+  { id: "sunset-forest", name: "Sunset Forest", url: sunsetForest },
+  { id: "anime-room", name: "Anime Room", url: animeRoom },
+  { id: "bonsai", name: "Bonsai", url: bonsai },
+  { id: "study-table", name: "Study Table", url: studyTable },
+  { id: "fog-forest", name: "Fog Forest", url: fogForest },
+];
+
+export const SHADER_PRESETS: readonly { id: ShaderId; name: string }[] = [
+  { id: "mesh", name: "Mesh Gradient" },
+  { id: "warp", name: "Warp" },
+  { id: "swirl", name: "Swirl" },
+  { id: "grain", name: "Grain Gradient" },
+  { id: "neuro", name: "Neuro Noise" },
+];
+
+export const SHADER_COLOR_COUNTS: Readonly<Record<ShaderId, number>> = {
+  mesh: 4,
+  warp: 3,
+  swirl: 3,
+  grain: 3,
+  neuro: 3,
+};
+
+export const DEFAULT_SHADER_CONFIGS: Readonly<Record<ShaderId, ShaderConfig>> = {
+  mesh: { colors: ["#5b21b6", "#2563eb", "#0ea5e9", "#f472b6"], speed: 0.3, scale: 1 },
+  warp: { colors: ["#0f172a", "#3b0764", "#6d28d9"], speed: 0.3, scale: 1 },
+  swirl: { colors: ["#111827", "#6366f1", "#22d3ee"], speed: 0.5, scale: 1 },
+  grain: { colors: ["#0b1220", "#1e40af", "#38bdf8"], speed: 0.4, scale: 1 },
+  neuro: { colors: ["#22d3ee", "#3b0764", "#020617"], speed: 0.4, scale: 1 },
+};
+
+export const DEFAULT_BACKGROUND: BackgroundChoice = { kind: "preset", value: "lofi-cafe" };
