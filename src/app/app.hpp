@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/call_gate.hpp"
+#include "app/wallpaper.hpp"
+#include "store/records.hpp"
+
+namespace velmo {
+
+class ShellPort;
+class Store;
+
+// The back end's one bound object. The shell runs startup() on a thread of
+// its own while the page loads and shutdown() after its event loop ends; the
+// bridge calls the public methods from worker threads, any number at once.
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  void startup(ShellPort& port);
+  void shutdown();
+
+  std::string GetVersion() const;
+
+  std::expected<Session, std::string> SaveSession(const Session& s);
+  std::expected<Summary, std::string> GetSummary();
+  std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
+  std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
+  // Only values that are JSON texts: one bad row never spoils the rest.
+  std::expected<Settings, std::string> GetSettings();
+  std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
+
+  std::expected<Wallpaper, std::string> ImportWallpaper();
+  std::expected<std::vector<Wallpaper>, std::string> ListWallpapers();
+
+  void EnterMiniWindow();
+  void ExitMiniWindow();
+
+ private:
+  // Waits for startup(); fails once shutdown() has begun.
+  std::expected<CallGate::Pass, std::string> admit();
+  // admit() plus the open store.
+  std::expected<std::pair<CallGate::Pass, Store*>, std::string> admitWithStore();
+
+  CallGate gate;
+
+  // Written once by startup(), read-only afterwards.
+  ShellPort* ctx = nullptr;
+  std::unique_ptr<Store> store;
+  std::string dataDir;
+  std::string mediaDir;
+
+  // Window size from before compact mode, read and written as one pair.
+  std::mutex prevSizeLock;
+  int prevW = 0;
+  int prevH = 0;
+};
+
+}  // namespace velmo

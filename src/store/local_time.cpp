@@ -1,0 +1,55 @@
+#include "store/local_time.hpp"
+
+#include <array>
+#include <climits>
+#include <ctime>
+
+namespace velmo {
+namespace {
+
+std::tm localParts(std::int64_t t) {
+  const auto seconds = static_cast<std::time_t>(t);
+  std::tm parts{};
+  localtime_r(&seconds, &parts);
+  return parts;
+}
+
+// Lets mktime decide whether daylight saving is in force on the new date.
+std::int64_t fromLocalParts(std::tm parts) {
+  parts.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&parts));
+}
+
+}  // namespace
+
+std::int64_t addCalendarDays(std::int64_t t, std::int64_t days) {
+  std::tm parts = localParts(t);
+  // tm_mday is an int; a step beyond its range is meaningless for a calendar.
+  const std::int64_t day = parts.tm_mday + days;
+  parts.tm_mday = static_cast<int>(day < INT_MIN ? INT_MIN : day > INT_MAX ? INT_MAX : day);
+  return fromLocalParts(parts);
+}
+
+std::int64_t localMidnight(std::int64_t t) {
+  std::tm parts = localParts(t);
+  parts.tm_hour = parts.tm_min = parts.tm_sec = 0;
+  return fromLocalParts(parts);
+}
+
+std::int64_t localMonthStart(std::int64_t t) {
+  std::tm parts = localParts(t);
+  parts.tm_mday = 1;
+  parts.tm_hour = parts.tm_min = parts.tm_sec = 0;
+  return fromLocalParts(parts);
+}
+
+std::string localDateKey(std::int64_t t) {
+  const std::tm parts = localParts(t);
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d", &parts);
+  return std::string(text.data(), length);
+}
+
+int weekdayMon(std::int64_t t) { return (localParts(t).tm_wday + 6) % 7; }
+
+}  // namespace velmo

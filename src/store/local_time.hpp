@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Calendar arithmetic in the process's local time zone (TZ), the same zone
+// SQLite's 'localtime' modifier uses. Steps are by calendar day, so across a
+// daylight-saving change the clock time stays and the hours do not.
+namespace velmo {
+
+// t moved by `days` calendar days (negative: back) at the same local clock time.
+std::int64_t addCalendarDays(std::int64_t t, std::int64_t days);
+
+// Local midnight of t's date.
+std::int64_t localMidnight(std::int64_t t);
+
+// Local midnight of the first day of t's month.
+std::int64_t localMonthStart(std::int64_t t);
+
+// t's local date as YYYY-MM-DD.
+std::string localDateKey(std::int64_t t);
+
+// Weekday of t's local date: Monday 0 through Sunday 6.
+int weekdayMon(std::int64_t t);
+
+}  // namespace velmo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace velmo {
+
+// One recorded focus run. Instants are whole Unix seconds.
+struct Session {
+  std::int64_t ID = 0;
+  std::int64_t StartedAt = 0;
+  std::int64_t EndedAt = 0;
+  std::int64_t DurationSec = 0;
+  std::int64_t PlannedSec = 0;
+  std::string Label;
+  bool Completed = false;
+
+  bool operator==(const Session&) const = default;
+};
+
+// Focus time of one local calendar day, written YYYY-MM-DD.
+struct DayTotal {
+  std::string Date;
+  std::int64_t Seconds = 0;
+
+  bool operator==(const DayTotal&) const = default;
+};
+
+struct Summary {
+  std::int64_t TodaySec = 0;
+  std::int64_t WeekSec = 0;
+  std::int64_t MonthSec = 0;
+  std::int64_t TotalSec = 0;
+  std::int64_t Sessions = 0;
+  std::int64_t StreakDay = 0;
+
+  bool operator==(const Summary&) const = default;
+};
+
+// Key to the stored value text, exactly as it was written.
+using Settings = std::map<std::string, std::string>;
+
+}  // namespace velmo

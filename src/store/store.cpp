@@ -1,0 +1,93 @@
+#include "store/store.hpp"
+
+#include <sqlite3.h>
+
+#include <ctime>
+
+#include "store/statement.hpp"
+
+namespace velmo {
+namespace {
+
+// Long enough for any write of this app's own load; also covers a second
+// process holding the file briefly.
+constexpr int busyTimeoutMs = 5000;
+
+constexpr const char* schema =
+    "CREATE TABLE IF NOT EXISTS sessions (\n"
+    "  id INTEGER PRIMARY KEY,\n"
+    "  started_at INTEGER NOT NULL,\n"
+    "  ended_at INTEGER NOT NULL,\n"
+    "  duration_sec INTEGER NOT NULL,\n"
+    "  planned_sec INTEGER NOT NULL,\n"
+    "  label TEXT NOT NULL DEFAULT '',\n"
+    "  completed INTEGER NOT NULL DEFAULT 0\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS idx_sessions_started ON sessions(started_at);\n"
+    "CREATE TABLE IF NOT EXISTS settings (\n"
+    "  key TEXT PRIMARY KEY,\n"
+    "  value TEXT NOT NULL\n"
+    ");";
+
+std::int64_t systemNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace
+
+Store::Store(sqlite3* db, Clock now) : db(db), now(now ? std::move(now) : Clock(systemNow)) {}
+
+Store::~Store() { sqlite3_close(db); }
+
+std::expected<std::unique_ptr<Store>, std::string> Store::Open(const std::string& path, Clock now) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return std::unexpected(error);
+  }
+  std::unique_ptr<Store> store(new Store(db, std::move(now)));
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  if (auto pragmas = execute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;"); !pragmas) {
+    return std::unexpected(pragmas.error());
+  }
+  if (auto migrated = store->migrate(); !migrated) return std::unexpected(migrated.error());
+  return store;
+}
+
+std::expected<void, std::string> Store::migrate() { return execute(db, schema); }
+
+std::expected<void, std::string> Store::Close() {
+  std::scoped_lock guard(lock);
+  if (db == nullptr) return {};
+  if (sqlite3_close(db) != SQLITE_OK) return std::unexpected(sqlite3_errmsg(db));
+  db = nullptr;
+  return {};
+}
+
+std::expected<sqlite3*, std::string> Store::handle() const {
+  if (db == nullptr) return std::unexpected("the session store is closed");
+  return db;
+}
+
+std::expected<Session, std::string> Store::SaveSession(const Session& s) {
+  std::scoped_lock guard(lock);
+  auto db = handle();
+  if (!db) return std::unexpected(db.error());
+  auto insert = Statement::prepare(*db,
+                                   "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
+                                   "VALUES (?, ?, ?, ?, ?, ?)");
+  if (!insert) return std::unexpected(insert.error());
+  insert->bind(1, s.StartedAt)
+      .bind(2, s.EndedAt)
+      .bind(3, s.DurationSec)
+      .bind(4, s.PlannedSec)
+      .bind(5, std::string_view(s.Label))
+      .bind(6, std::int64_t{s.Completed ? 1 : 0});
+  if (auto done = insert->step(); !done) return std::unexpected(done.error());
+  Session stored = s;
+  stored.ID = sqlite3_last_insert_rowid(*db);
+  return stored;
+}
+
+}  // namespace velmo

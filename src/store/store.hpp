@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "store/records.hpp"
+
+struct sqlite3;
+
+namespace velmo {
+
+// Seconds since the Unix epoch; the system clock unless a test fixes it.
+using Clock = std::function<std::int64_t()>;
+
+// The session and settings database. One connection, serialised by a mutex:
+// SQLite's last-insert id belongs to the connection, so serialising is what
+// lets every concurrent insert report its own row id.
+class Store {
+ public:
+  static std::expected<std::unique_ptr<Store>, std::string> Open(const std::string& path, Clock now = {});
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  std::expected<void, std::string> Close();
+
+  std::expected<Session, std::string> SaveSession(const Session& s);
+
+  std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
+  std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
+  std::expected<Summary, std::string> GetSummary();
+
+  std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
+  std::expected<Settings, std::string> GetSettings();
+
+ private:
+  Store(sqlite3* db, Clock now);
+
+  std::expected<void, std::string> migrate();
+  std::expected<std::vector<DayTotal>, std::string> dailyTotalsLocked(std::int64_t from, std::int64_t to);
+  std::expected<std::int64_t, std::string> sumSince(std::int64_t t);
+  std::int64_t currentStreak();
+  // Fails with a clear text once the store has been closed.
+  std::expected<sqlite3*, std::string> handle() const;
+
+  std::mutex lock;  // guards db and every statement run on it
+  sqlite3* db = nullptr;
+  Clock now;
+};
+
+}  // namespace velmo
