@@ -1,3 +1,85 @@
+import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { Card, CardContent, CardHeader, CardTitle } from "@/components/ui/card";
+import { GetContributions, GetSummary, type DayTotal, type Summary } from "@/lib/backend";
+import { formatDuration } from "@/lib/formats";
+import { ActivityHeatMap } from "./ActivityHeatMap";
+import { FocusChart } from "./FocusChart";
+import { buildDayMap, chartSeries, weekColumns } from "./activity";
+
+const PANEL = "border-white/10 bg-white/5 text-white backdrop-blur";
+
+function FigureCard({ title, value }: { title: string; value: string }) {
+  return (
+    <Card className={PANEL}>
+      <CardHeader className="pb-1">
+        <CardTitle className="text-sm font-normal text-white/60">{title}</CardTitle>
+      </CardHeader>
+      <CardContent className="text-2xl font-semibold">{value}</CardContent>
+    </Card>
+  );
+}
+
+type SectionCardProps = { title: string; contentClassName: string; children: ReactNode };
+
+function SectionCard({ title, contentClassName, children }: SectionCardProps) {
+  return (
+    <Card className={PANEL}>
+      <CardHeader>
+        <CardTitle className="text-base font-normal text-white/70">{title}</CardTitle>
+      </CardHeader>
+      <CardContent className={contentClassName}>{children}</CardContent>
+    </Card>
+  );
+}
+
+/** Loads both answers at once; each fills only its own piece, and a late one is dropped. */
+function useStatsData() {
+  const [summary, setSummary] = useState<Partial<Summary>>();
+  const [days, setDays] = useState<DayTotal[]>([]);
+  useEffect(() => {
+    let mounted = true;
+    const ignore = () => {};
+    GetSummary().then((s) => {
+      if (mounted) setSummary(s ?? undefined);
+    }, ignore);
+    GetContributions(365).then((d) => {
+      if (mounted) setDays(d ?? []);
+    }, ignore);
+    return () => {
+      mounted = false;
+    };
+  }, []);
+  return { summary, days };
+}
+
 export function StatsScreen() {
-  return <div className="mx-auto min-h-screen w-full max-w-4xl space-y-6 px-6 py-16 text-white" />;
+  const { summary, days } = useStatsData();
+  const { columns, series } = useMemo(() => {
+    const dayMap = buildDayMap(days);
+    const now = new Date();
+    return { columns: weekColumns(dayMap, now), series: chartSeries(dayMap, now) };
+  }, [days]);
+
+  const streak = summary?.streakDay ?? 0;
+  return (
+    <div className="mx-auto min-h-screen w-full max-w-4xl space-y-6 px-6 py-16 text-white">
+      <h1 className="text-3xl font-semibold">Stats</h1>
+      <div className="grid grid-cols-2 gap-4 sm:grid-cols-4">
+        <FigureCard title="Today" value={formatDuration(summary?.todaySec ?? 0)} />
+        <FigureCard title="This week" value={formatDuration(summary?.weekSec ?? 0)} />
+        <FigureCard title="This month" value={formatDuration(summary?.monthSec ?? 0)} />
+        <FigureCard title="All time" value={formatDuration(summary?.totalSec ?? 0)} />
+      </div>
+      <div className="grid grid-cols-2 gap-4">
+        <FigureCard title="Current streak" value={`${streak} day${streak === 1 ? "" : "s"}`} />
+        <FigureCard title="Sessions" value={String(summary?.sessions ?? 0)} />
+      </div>
+      <SectionCard title="Last 30 days" contentClassName="h-56">
+        <FocusChart series={series} />
+      </SectionCard>
+      <SectionCard title="Activity" contentClassName="flex gap-1 overflow-x-auto pb-2">
+        <ActivityHeatMap columns={columns} />
+      </SectionCard>
+    </div>
+  );
 }
