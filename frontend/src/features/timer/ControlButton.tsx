@@ -1,0 +1,33 @@
+import type { ReactNode } from "react";
+import { motion } from "framer-motion";
+import clsx from "clsx";
+
+type ControlButtonProps = {
+  onClick: () => void;
+  disabled?: boolean;
+  title: string;
+  primary?: boolean;
+  children: ReactNode;
+};
+
+/** Round stopwatch control; the primary one is larger and white. */
+export function ControlButton({ onClick, disabled = false, title, primary = false, children }: ControlButtonProps) {
+  return (
+    <motion.button
+      type="button"
+      title={title}
+      onClick={onClick}
+      disabled={disabled}
+      whileHover={disabled ? undefined : { scale: 1.08 }}
+      whileTap={disabled ? undefined : { scale: 0.92 }}
+      className={clsx(
+        "flex items-center justify-center rounded-full transition disabled:opacity-30",
+        primary
+          ? "h-16 w-16 bg-white text-black shadow-lg hover:bg-white/90"
+          : "h-14 w-14 text-white hover:bg-white/10",
+      )}
+    >
+      {children}
+    </motion.button>
+  );
+}

@@ -1,0 +1,104 @@
+import { AnimatePresence, motion } from "framer-motion";
+import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
+import { useAppearanceStore } from "@/features/appearance/appearanceStore";
+import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { formatClock, formatTimeOfDay } from "@/lib/formats";
+import { ControlButton } from "./ControlButton";
+import { RollingDigits } from "./RollingDigits";
+import { useTimerStore, type Lap } from "./timerStore";
+import { useClockText } from "./useClockText";
+import { useNow } from "./useNow";
+
+const HINT = "Space play/pause · R reset · L lap · M mini · S stats · F fullscreen";
+
+function TimeOfDay() {
+  const now = useNow();
+  return (
+    <div className="absolute left-1/2 top-6 -translate-x-1/2 text-lg font-medium tracking-wide text-white/70">
+      {formatTimeOfDay(now)}
+    </div>
+  );
+}
+
+function Clock() {
+  const text = useClockText();
+  const rolling = useAppearanceStore((s) => s.timerAnimation);
+  return (
+    <motion.div
+      role="timer"
+      aria-label={text}
+      className="select-none font-mono font-semibold leading-none tracking-tight tabular-nums drop-shadow-2xl text-[clamp(5rem,22vw,20rem)]"
+      initial={{ opacity: 0, scale: 0.96 }}
+      animate={{ opacity: 1, scale: 1 }}
+      transition={{ duration: 0.4, ease: "easeOut" }}
+    >
+      {rolling ? <RollingDigits value={text} /> : text}
+    </motion.div>
+  );
+}
+
+function Controls() {
+  const status = useTimerStore((s) => s.status);
+  const toggle = useTimerStore((s) => s.toggle);
+  const lap = useTimerStore((s) => s.lap);
+  const reset = useTimerStore((s) => s.reset);
+  const toggleMini = useMiniModeStore((s) => s.toggleMini);
+  const idle = status === "idle";
+  return (
+    <div className="flex items-center gap-4">
+      <ControlButton primary onClick={toggle} title="Play / pause (Space)">
+        {status === "running" ? <Pause className="size-7" /> : <Play className="size-7" />}
+      </ControlButton>
+      <ControlButton onClick={lap} disabled={idle} title="Lap (L)">
+        <Flag className="size-5" />
+      </ControlButton>
+      <ControlButton onClick={reset} disabled={idle} title="Reset (R)">
+        <RotateCcw className="size-5" />
+      </ControlButton>
+      <ControlButton onClick={toggleMini} title="Mini timer (M)">
+        <Minimize2 className="size-5" />
+      </ControlButton>
+    </div>
+  );
+}
+
+function LapRow({ lap, previousMs }: { lap: Lap; previousMs: number }) {
+  return (
+    <motion.li
+      className="flex justify-between py-1 text-white/80"
+      initial={{ opacity: 0, y: -6 }}
+      animate={{ opacity: 1, y: 0 }}
+    >
+      <span>Lap {lap.index}</span>
+      <span className="font-mono tabular-nums">+{formatClock(lap.elapsedMs - previousMs)}</span>
+      <span className="font-mono tabular-nums text-white/50">{formatClock(lap.elapsedMs)}</span>
+    </motion.li>
+  );
+}
+
+function LapList() {
+  const laps = useTimerStore((s) => s.laps);
+  if (laps.length === 0) return null;
+  return (
+    <ol aria-label="Laps" className="max-h-40 w-72 overflow-y-auto rounded-lg bg-black/30 p-3 text-sm backdrop-blur">
+      {/* initial={false}: rows already there when the box appears do not slide in. */}
+      <AnimatePresence initial={false}>
+        {laps
+          .map((lap, i) => <LapRow key={lap.index} lap={lap} previousMs={i > 0 ? laps[i - 1].elapsedMs : 0} />)
+          .reverse()}
+      </AnimatePresence>
+    </ol>
+  );
+}
+
+export function TimerScreen() {
+  return (
+    <div className="flex min-h-screen flex-col items-center justify-center gap-14 px-6 text-white">
+      <TimeOfDay />
+      <Clock />
+      <Controls />
+      <LapList />
+      <p className="absolute bottom-5 text-xs text-white/40">{HINT}</p>
+    </div>
+  );
+}
