@@ -88,12 +88,13 @@ describe("reset", () => {
   });
 
   it("keeps the label and returns to idle when saving fails or there is no bridge", () => {
-    backend.SaveSession.mockRejectedValue("database is locked");
+    const save = vi.fn(() => Promise.reject("database is locked"));
+    installFakeBackend({ SaveSession: save });
     timer().setLabel("writing");
     timer().toggle();
     passes(2 * MIN);
     expect(() => timer().reset()).not.toThrow();
-    expect(backend.SaveSession).toHaveBeenCalledWith(expect.objectContaining({ label: "writing" }));
+    expect(save).toHaveBeenCalledWith(expect.objectContaining({ label: "writing" }));
     expect(timer()).toMatchObject({ status: "idle", label: "writing" });
 
     delete (window as Partial<Window>).velmo;
