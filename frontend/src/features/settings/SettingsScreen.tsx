@@ -1,3 +1,123 @@
+import { useEffect, useState } from "react";
+import { Upload } from "lucide-react";
+import { toast } from "sonner";
+import { Button } from "@/components/ui/button";
+import { Switch } from "@/components/ui/switch";
+import { useAppearanceStore } from "@/features/appearance/appearanceStore";
+import {
+  PRESET_WALLPAPERS,
+  SHADER_PRESETS,
+  type BackgroundChoice,
+  type ShaderId,
+} from "@/features/appearance/catalogues";
+import { GetVersion, ImportWallpaper } from "@/lib/backend";
+import { BackgroundTile } from "./BackgroundTile";
+import { ShaderEditor } from "./ShaderEditor";
+
+const GRID = "grid grid-cols-2 gap-3 sm:grid-cols-4";
+const IMAGE = "h-full w-full object-cover";
+
+function useVersion() {
+  const [version, setVersion] = useState("");
+  useEffect(() => {
+    let mounted = true;
+    GetVersion().then(
+      (text) => {
+        if (mounted) setVersion(text);
+      },
+      () => {},
+    );
+    return () => {
+      mounted = false;
+    };
+  }, []);
+  return version;
+}
+
 export function SettingsScreen() {
-  return <div className="mx-auto min-h-screen w-full max-w-4xl space-y-8 px-6 py-16 text-white" />;
+  const { background, customWallpapers, timerAnimation, setBackground, addWallpaper, setTimerAnimation } =
+    useAppearanceStore();
+  const version = useVersion();
+
+  const isActive = (choice: BackgroundChoice) =>
+    background.kind === choice.kind && background.value === choice.value;
+  const tile = (choice: BackgroundChoice) => ({
+    active: isActive(choice),
+    onClick: () => setBackground(choice),
+  });
+
+  async function importImage() {
+    try {
+      const wallpaper = await ImportWallpaper();
+      if (!wallpaper?.name) return; // the user cancelled the dialog
+      addWallpaper(wallpaper);
+      setBackground({ kind: "custom", value: wallpaper.name });
+      toast.success("Background imported");
+    } catch {
+      toast.error("Could not import image");
+    }
+  }
+
+  const shaderIds = SHADER_PRESETS.map((s) => s.id as string);
+  const editedShader =
+    background.kind === "shader" && shaderIds.includes(background.value)
+      ? (background.value as ShaderId)
+      : undefined;
+
+  return (
+    <div className="mx-auto min-h-screen w-full max-w-4xl space-y-8 px-6 py-16 text-white">
+      <h1 className="text-3xl font-semibold">Settings</h1>
+
+      <section className="space-y-3">
+        <div className="flex items-center justify-between">
+          <h2 className="text-lg font-medium">Background</h2>
+          <Button variant="secondary" onClick={importImage}>
+            <Upload className="mr-2 size-4" /> Import image
+          </Button>
+        </div>
+        <div className={GRID}>
+          {PRESET_WALLPAPERS.map((w) => (
+            <BackgroundTile key={w.id} {...tile({ kind: "preset", value: w.id })}>
+              <img src={w.url} alt={w.name} className={IMAGE} />
+            </BackgroundTile>
+          ))}
+          {customWallpapers.map((w) => (
+            <BackgroundTile key={w.name} {...tile({ kind: "custom", value: w.name })}>
+              <img src={w.url} alt="Custom" className={IMAGE} />
+            </BackgroundTile>
+          ))}
+        </div>
+        <h3 className="pt-2 text-sm text-white/60">Shaders</h3>
+        <div className={GRID}>
+          {SHADER_PRESETS.map((s) => (
+            <BackgroundTile key={s.id} {...tile({ kind: "shader", value: s.id })}>
+              <div className="flex h-full w-full items-center justify-center bg-gradient-to-br from-indigo-500 to-fuchsia-600 text-sm font-medium">
+                {s.name}
+              </div>
+            </BackgroundTile>
+          ))}
+        </div>
+        {editedShader && <ShaderEditor id={editedShader} />}
+      </section>
+
+      <section className="space-y-3">
+        <h2 className="text-lg font-medium">Timer</h2>
+        <div className="flex items-center justify-between rounded-lg bg-black/30 px-4 py-3 backdrop-blur">
+          <div>
+            <div id="digit-animation-label" className="text-sm font-medium">Digit animation</div>
+            <div className="text-xs text-white/50">Roll each digit as the time changes</div>
+          </div>
+          <Switch
+            aria-labelledby="digit-animation-label"
+            checked={timerAnimation}
+            onCheckedChange={setTimerAnimation}
+          />
+        </div>
+      </section>
+
+      <footer className="pt-4 text-center text-xs text-white/40">
+        {version ? `Velmo v${version}` : "Velmo"}
+      </footer>
+    </div>
+  );
 }
