@@ -1,8 +1,62 @@
 #include "app/app.hpp"
+#include "shell/port.hpp"
 
 namespace velmo {
+namespace {
 
-void App::EnterMiniWindow() {}
-void App::ExitMiniWindow() {}
+constexpr int miniWidth = 300;
+constexpr int miniHeight = 130;
+constexpr int miniRightOffset = 320;  // the width plus a 20 margin
+constexpr int miniTop = 20;
+constexpr int fallbackScreenWidth = 1920;
+constexpr int restoredWidth = 1280;
+constexpr int restoredHeight = 800;
+
+}  // namespace
+
+void App::EnterMiniWindow() {
+  auto pass = admit();
+  if (!pass) return;
+
+  const WindowSize size = ctx->windowSize();
+  {
+    std::scoped_lock guard(prevSizeLock);
+    prevW = size.width;
+    prevH = size.height;
+  }
+  ctx->setAlwaysOnTop(true);
+  ctx->setWindowSize(miniWidth, miniHeight);
+
+  int screenWidth = fallbackScreenWidth;
+  if (auto screens = ctx->screens()) {
+    for (const ScreenInfo& screen : *screens) {
+      if (screen.isCurrent) {
+        screenWidth = screen.width;
+        break;
+      }
+    }
+  }
+  ctx->setWindowPosition(screenWidth - miniRightOffset, miniTop);
+}
+
+void App::ExitMiniWindow() {
+  auto pass = admit();
+  if (!pass) return;
+
+  int width = 0;
+  int height = 0;
+  {
+    std::scoped_lock guard(prevSizeLock);
+    width = prevW;
+    height = prevH;
+  }
+  ctx->setAlwaysOnTop(false);
+  if (width > 0) {
+    ctx->setWindowSize(width, height);
+  } else {
+    ctx->setWindowSize(restoredWidth, restoredHeight);
+  }
+  ctx->centreWindow();
+}
 
 }  // namespace velmo

@@ -1,17 +1,99 @@
 #include "bridge/bridge.hpp"
 
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <utility>
+
 #include "app/app.hpp"
+#include "bridge/arguments.hpp"
+#include "bridge/results.hpp"
 
 namespace velmo {
+namespace {
+
+using nlohmann::json;
+using Answer = std::expected<std::string, std::string>;
+using Handler = std::function<Answer(App&, const json&)>;
+
+Answer answer(const std::string& text) { return results::encode(text); }
+
+Answer answer(const std::expected<void, std::string>& result) {
+  if (!result) return std::unexpected(result.error());
+  return "null";
+}
+
+template <class T>
+Answer answer(const std::expected<T, std::string>& result) {
+  if (!result) return std::unexpected(result.error());
+  return results::encode(*result);
+}
+
+// Decodes the parameters, then runs the method and encodes what it returns.
+template <class... Params, class Method>
+Handler route(Method method) {
+  return [method](App& app, const json& list) -> Answer {
+    auto decoded = arguments::decodeList<Params...>(list);
+    if (!decoded) return std::unexpected("error parsing arguments: " + decoded.error());
+    return std::apply([&](const Params&... params) { return answer(std::invoke(method, app, params...)); }, *decoded);
+  };
+}
+
+// Window methods return nothing and always succeed.
+template <class Method>
+Handler bindAction(Method method) {
+  return [method](App& app, const json& list) -> Answer {
+    if (auto counted = arguments::expectCount(list, 0); !counted) {
+      return std::unexpected("error parsing arguments: " + counted.error());
+    }
+    std::invoke(method, app);
+    return "null";
+  };
+}
+
+const std::vector<std::pair<std::string, Handler>>& methods() {
+  static const std::vector<std::pair<std::string, Handler>> table = {
+      {"GetVersion", route<>(&App::GetVersion)},
+      {"SaveSession", route<Session>(&App::SaveSession)},
+      {"GetSummary", route<>(&App::GetSummary)},
+      {"GetContributions", route<int>(&App::GetContributions)},
+      {"GetDailyTotals", route<std::int64_t, std::int64_t>(&App::GetDailyTotals)},
+      {"GetSettings", route<>(&App::GetSettings)},
+      {"SetSetting", route<std::string, std::string>(&App::SetSetting)},
+      {"ImportWallpaper", route<>(&App::ImportWallpaper)},
+      {"ListWallpapers", route<>(&App::ListWallpapers)},
+      {"EnterMiniWindow", bindAction(&App::EnterMiniWindow)},
+      {"ExitMiniWindow", bindAction(&App::ExitMiniWindow)},
+  };
+  return table;
+}
+
+}  // namespace
 
 Bridge::Bridge(App& app) : app_(app) {}
 
-std::expected<std::string, std::string> Bridge::call(std::string_view method, std::string_view) const {
-  return std::unexpected("unknown method: " + std::string(method));
+std::expected<std::string, std::string> Bridge::call(std::string_view method, std::string_view argsJson) const {
+  try {
+    const auto& table = methods();
+    const auto found = std::ranges::find(table, method, &std::pair<std::string, Handler>::first);
+    if (found == table.end()) return std::unexpected("unknown method: " + std::string(method));
+
+    const json list = json::parse(argsJson, nullptr, false);
+    if (list.is_discarded()) return std::unexpected("error parsing arguments: the arguments are not valid JSON");
+    if (!list.is_array()) return std::unexpected("error parsing arguments: the arguments are not a JSON array");
+    return found->second(app_, list);
+  } catch (const std::exception& error) {
+    return std::unexpected(std::string("internal error: ") + error.what());
+  } catch (...) {
+    return std::unexpected("internal error");
+  }
 }
 
 const std::vector<std::string>& Bridge::methodNames() {
-  static const std::vector<std::string> names;
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto& entry : methods()) all.push_back(entry.first);
+    return all;
+  }();
   return names;
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/wallpaper.hpp"
+#include "store/records.hpp"
+
+// JSON texts of the results the page receives. Record keys come in a fixed
+// order and lists are always arrays, empty when there is nothing.
+namespace velmo::results {
+
+std::string encode(const std::string& text);
+std::string encode(const Session& session);
+std::string encode(const std::vector<DayTotal>& totals);
+std::string encode(const Summary& summary);
+// Each stored value must already be a JSON text; it is embedded as it is.
+std::string encode(const Settings& settings);
+std::string encode(const Wallpaper& wallpaper);
+std::string encode(const std::vector<Wallpaper>& wallpapers);
+
+}  // namespace velmo::results
