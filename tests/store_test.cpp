@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "printers.hpp"
 #include "sqlite_probe.hpp"
 #include "store/store.hpp"
 #include "temp_dir.hpp"
