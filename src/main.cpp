@@ -1,0 +1,26 @@
+#include <iostream>
+
+#include "app/app.hpp"
+#include "shell/gtk/shell.hpp"
+#ifdef VELMO_TEST_BUILD
+#include "shell/gtk/test_support.hpp"
+#endif
+
+int main() {
+  velmo::App app;
+  const velmo::gtk::WindowOptions options{
+      .title = "Velmo",
+      .width = 1280,
+      .height = 720,
+      .background = {.red = 10, .green = 10, .blue = 12, .alpha = 1},
+      .pageFullscreen = true,
+  };
+#ifdef VELMO_TEST_BUILD
+  const velmo::gtk::TestSupport testSupport = velmo::gtk::testSupport();
+  const auto ran = velmo::gtk::runShell(options, app, &testSupport);
+#else
+  const auto ran = velmo::gtk::runShell(options, app);
+#endif
+  if (!ran) std::cerr << "Error: " << ran.error() << '\n';
+  return 0;
+}

@@ -1,0 +1,207 @@
+#include "shell/gtk/gtk_port.hpp"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+#include "shell/gtk/main_thread.hpp"
+
+namespace velmo::gtk {
+
+GtkPort::GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer)
+    : window_(GTK_WINDOW(g_object_ref(window))), openFileAnswer_(std::move(openFileAnswer)) {
+  // A resize is asynchronous under a window manager; until it lands, reads
+  // and centring use the size asked for, not the stale one.
+  g_signal_connect(window_, "configure-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, GtkPort* self) -> gboolean {
+                     const auto& wanted = self->requestedContentSize_;
+                     if (wanted && wanted->width == event->width && wanted->height == event->height) {
+                       self->requestedContentSize_.reset();
+                     }
+                     return FALSE;
+                   }),
+                   this);
+}
+
+GtkPort::~GtkPort() {
+  g_signal_handlers_disconnect_by_data(window_, this);
+  g_object_unref(window_);
+}
+
+void GtkPort::close() {
+  {
+    std::lock_guard lock(queueMutex_);
+    closed_ = true;
+  }
+  drainMainThread();
+  if (dialog_ != nullptr) finishDialog(std::string{});
+}
+
+bool GtkPort::post(std::function<void()> task) {
+  std::lock_guard lock(queueMutex_);
+  if (closed_) return false;
+  postToMainThread(std::move(task));
+  return true;
+}
+
+template <typename T>
+T GtkPort::ask(std::function<T()> task, T fallback) {
+  std::promise<T> result;
+  if (!post([&] { result.set_value(task()); })) return fallback;
+  return result.get_future().get();
+}
+
+void GtkPort::logError(std::string_view message) {
+  std::ostringstream line;
+  line << "ERR | " << message << '\n';
+  std::lock_guard lock(logMutex_);
+  std::cerr << line.str() << std::flush;
+}
+
+WindowSize GtkPort::decorationSize() const {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdkWindow == nullptr) return {};
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdkWindow, &frame);
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  return {std::max(0, frame.width - width), std::max(0, frame.height - height)};
+}
+
+WindowSize GtkPort::outerSize() const {
+  const WindowSize decoration = decorationSize();
+  WindowSize content{};
+  if (requestedContentSize_) {
+    content = *requestedContentSize_;
+  } else {
+    gtk_window_get_size(window_, &content.width, &content.height);
+  }
+  return {content.width + decoration.width, content.height + decoration.height};
+}
+
+GdkRectangle GtkPort::workArea() const {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
+  GdkMonitor* monitor = gdkWindow != nullptr ? gdk_display_get_monitor_at_window(display, gdkWindow)
+                                             : gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area{0, 0, 1920, 1080};
+  if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+WindowSize GtkPort::windowSize() {
+  return ask<WindowSize>([this] { return outerSize(); }, WindowSize{});
+}
+
+void GtkPort::setWindowSize(int width, int height) {
+  post([this, width, height] {
+    const WindowSize decoration = decorationSize();
+    const WindowSize content{std::max(1, width - decoration.width), std::max(1, height - decoration.height)};
+    requestedContentSize_ = content;
+    gtk_window_resize(window_, content.width, content.height);
+  });
+}
+
+void GtkPort::setWindowPosition(int x, int y) {
+  post([this, x, y] {
+    const GdkRectangle area = workArea();
+    gtk_window_move(window_, area.x + x, area.y + y);
+  });
+}
+
+void GtkPort::centreWindow() {
+  post([this] {
+    const GdkRectangle area = workArea();
+    const WindowSize size = outerSize();
+    gtk_window_move(window_, area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2);
+  });
+}
+
+void GtkPort::setAlwaysOnTop(bool onTop) {
+  post([this, onTop] { gtk_window_set_keep_above(window_, onTop); });
+}
+
+std::expected<std::vector<ScreenInfo>, std::string> GtkPort::screens() {
+  using Result = std::expected<std::vector<ScreenInfo>, std::string>;
+  return ask<Result>(
+      [this]() -> Result {
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+        GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
+        GdkMonitor* current = gdkWindow != nullptr ? gdk_display_get_monitor_at_window(display, gdkWindow)
+                                                   : gdk_display_get_primary_monitor(display);
+        std::vector<ScreenInfo> list;
+        const int count = gdk_display_get_n_monitors(display);
+        for (int i = 0; i < count; ++i) {
+          GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+          GdkRectangle geometry{};
+          gdk_monitor_get_geometry(monitor, &geometry);
+          list.push_back({monitor == current, geometry.width});
+        }
+        return list;
+      },
+      std::unexpected(std::string("the window is closed")));
+}
+
+std::expected<std::string, std::string> GtkPort::openFile(const OpenFileRequest& request) {
+  if (openFileAnswer_) return *openFileAnswer_;
+  std::lock_guard oneAtATime(dialogMutex_);
+  std::promise<FileAnswer> answer;
+  auto future = answer.get_future();
+  if (!post([this, &request, &answer] { showDialog(request, answer); })) return std::string{};
+  return future.get();
+}
+
+void GtkPort::showDialog(const OpenFileRequest& request, std::promise<FileAnswer>& answer) {
+  std::lock_guard lock(queueMutex_);
+  if (closed_) {
+    answer.set_value(std::string{});
+    return;
+  }
+  dialog_ = gtk_file_chooser_native_new(request.title.c_str(), window_, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open",
+                                        "_Cancel");
+  dialogAnswer_ = &answer;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
+  gtk_file_chooser_set_select_multiple(chooser, FALSE);
+  for (const FileFilter& wanted : request.filters) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, wanted.displayName.c_str());
+    std::istringstream globs(wanted.pattern);
+    for (std::string glob; std::getline(globs, glob, ';');) {
+      if (!glob.empty()) gtk_file_filter_add_pattern(filter, glob.c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, filter);  // takes ownership
+  }
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog_), TRUE);
+  g_signal_connect(dialog_, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, GtkPort* self) {
+                     if (response != GTK_RESPONSE_ACCEPT) {
+                       self->finishDialog(std::string{});
+                       return;
+                     }
+                     char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                     if (path == nullptr) {
+                       self->finishDialog(std::unexpected(std::string("the chosen file is not a local file")));
+                       return;
+                     }
+                     std::string chosen(path);
+                     g_free(path);
+                     self->finishDialog(std::move(chosen));
+                   }),
+                   this);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog_));
+}
+
+void GtkPort::finishDialog(FileAnswer answer) {
+  GtkFileChooserNative* dialog = std::exchange(dialog_, nullptr);
+  std::promise<FileAnswer>* promise = std::exchange(dialogAnswer_, nullptr);
+  if (dialog != nullptr) {
+    g_signal_handlers_disconnect_by_data(dialog, this);
+    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(dialog));
+    g_object_unref(dialog);
+  }
+  if (promise != nullptr) promise->set_value(std::move(answer));
+}
+
+}  // namespace velmo::gtk

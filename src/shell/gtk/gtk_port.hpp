@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "shell/port.hpp"
+
+namespace velmo::gtk {
+
+// The platform port on GTK 3. Sizes are outer sizes (title bar included) and
+// positions place the outer frame's top-left corner. Every window operation
+// runs on the main thread in issue order. On platforms that cannot move a
+// window or keep it on top (Wayland), GTK ignores those requests: the window
+// simply stays where the compositor puts it.
+class GtkPort final : public ShellPort {
+ public:
+  // `openFileAnswer`, when set, answers every open-file request without a
+  // dialog (the test build's fake).
+  GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer);
+  ~GtkPort() override;
+  GtkPort(const GtkPort&) = delete;
+  GtkPort& operator=(const GtkPort&) = delete;
+
+  // Main thread, once the main loop has ended: runs what is still queued,
+  // answers an open dialog as cancelled, and turns later operations into
+  // no-ops so that no caller waits on a loop that no longer runs.
+  void close();
+
+  void logError(std::string_view message) override;
+  std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override;
+  WindowSize windowSize() override;
+  void setWindowSize(int width, int height) override;
+  void setWindowPosition(int x, int y) override;
+  void centreWindow() override;
+  void setAlwaysOnTop(bool onTop) override;
+  std::expected<std::vector<ScreenInfo>, std::string> screens() override;
+
+ private:
+  using FileAnswer = std::expected<std::string, std::string>;
+
+  // Queues `task` unless the port is closed; false when it was not queued.
+  bool post(std::function<void()> task);
+  // Runs `task` on the main thread and waits for its result; `fallback` once
+  // the port is closed.
+  template <typename T>
+  T ask(std::function<T()> task, T fallback);
+
+  // Main thread only.
+  WindowSize outerSize() const;
+  WindowSize decorationSize() const;
+  GdkRectangle workArea() const;
+  void showDialog(const OpenFileRequest& request, std::promise<FileAnswer>& answer);
+  void finishDialog(FileAnswer answer);
+
+  GtkWindow* window_;
+  const std::optional<std::string> openFileAnswer_;
+  std::mutex queueMutex_;
+  bool closed_ = false;            // guarded by queueMutex_
+  std::mutex dialogMutex_;         // one open-file dialog at a time
+  std::mutex logMutex_;
+  // Main thread only.
+  std::optional<WindowSize> requestedContentSize_;  // until the window manager applies it
+  GtkFileChooserNative* dialog_ = nullptr;
+  std::promise<FileAnswer>* dialogAnswer_ = nullptr;
+};
+
+}  // namespace velmo::gtk
