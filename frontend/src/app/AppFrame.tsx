@@ -1,8 +1,42 @@
-// Placeholder frame until the screens land.
+import { useEffect } from "react";
+import { useLocation } from "react-router";
+import { BackgroundLayer } from "@/features/appearance/BackgroundLayer";
+import { useAppearanceStore } from "@/features/appearance/appearanceStore";
+import { CompactTimer } from "@/features/mini/CompactTimer";
+import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { useTimerStore } from "@/features/timer/timerStore";
+import { AppToaster } from "./AppToaster";
+import { NavigationPill } from "./NavigationPill";
+import { ScreenArea } from "./ScreenArea";
+import { useShortcuts } from "./useShortcuts";
+
+const persistTimer = () => useTimerStore.getState().persist();
+
+/**
+ * The page's root. It reads only the compact flag, the location and the
+ * unchanging `hydrate`, so stopwatch ticks never redraw it.
+ */
 export function AppFrame() {
+  // First, so the keys work in both layouts and are live before `restore`.
+  useShortcuts();
+  const hydrate = useAppearanceStore((s) => s.hydrate);
+  const mini = useMiniModeStore((s) => s.mini);
+  const location = useLocation();
+
+  useEffect(() => {
+    void hydrate();
+    useTimerStore.getState().restore();
+    window.addEventListener("beforeunload", persistTimer);
+    return () => window.removeEventListener("beforeunload", persistTimer);
+  }, [hydrate]);
+
+  if (mini) return <CompactTimer />;
   return (
-    <main className="flex h-screen items-center justify-center text-white">
-      <h1 className="text-3xl font-semibold">Velmo</h1>
-    </main>
+    <>
+      <BackgroundLayer />
+      <NavigationPill />
+      <ScreenArea location={location} />
+      <AppToaster />
+    </>
   );
 }

@@ -1,0 +1,144 @@
+import { act, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { MemoryRouter } from "react-router";
+import { resetAppearanceStore } from "@/features/appearance/appearanceStore";
+import { resetMiniModeStore } from "@/features/mini/miniModeStore";
+import { TIMER_STORAGE_KEY, resetTimerStore, useTimerStore } from "@/features/timer/timerStore";
+import { installFakeBackend } from "@/test/fakeBackend";
+import { fakeClock } from "@/test/fakeClock";
+import { AppFrame } from "./AppFrame";
+
+// The frame calls useShortcuts once per render: counting those calls counts
+// the frame's renders without touching the frame itself.
+const frameRenders = vi.hoisted(() => ({ count: 0 }));
+vi.mock("./useShortcuts", async (importOriginal) => {
+  const { useShortcuts } = await importOriginal<typeof import("./useShortcuts")>();
+  return {
+    useShortcuts: () => {
+      frameRenders.count += 1;
+      useShortcuts();
+    },
+  };
+});
+
+// jsdom has no media queries; the toaster's "system" theme asks for one.
+window.matchMedia = (query: string) =>
+  ({
+    matches: false,
+    media: query,
+    addEventListener() {},
+    removeEventListener() {},
+    addListener() {},
+    removeListener() {},
+  }) as unknown as MediaQueryList;
+
+const T0 = new Date(2024, 2, 10, 9, 0, 0).getTime();
+let backend: ReturnType<typeof installFakeBackend>;
+
+function renderApp(path = "/") {
+  const user = userEvent.setup();
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <AppFrame />
+    </MemoryRouter>,
+  );
+  return user;
+}
+
+const navEntry = (label: string) => screen.getByTitle(label);
+
+beforeEach(() => {
+  fakeClock(T0);
+  backend = installFakeBackend();
+  frameRenders.count = 0;
+});
+
+afterEach(() => {
+  resetTimerStore();
+  resetMiniModeStore();
+  resetAppearanceStore();
+  vi.useRealTimers();
+});
+
+describe("AppFrame", () => {
+  it("on mount loads the appearance and brings an unfinished run back paused", () => {
+    localStorage.setItem(TIMER_STORAGE_KEY, JSON.stringify({ accumulatedMs: 90_000 }));
+    renderApp();
+    expect(backend.GetSettings).toHaveBeenCalledOnce();
+    expect(backend.ListWallpapers).toHaveBeenCalledOnce();
+    expect(screen.getByRole("timer")).toHaveAccessibleName("01:30");
+    expect(useTimerStore.getState().status).toBe("paused");
+  });
+
+  it("writes the running stopwatch once more before the page unloads, without asking to stay", () => {
+    renderApp();
+    act(() => useTimerStore.getState().toggle());
+    vi.setSystemTime(T0 + 7300);
+    const unload = new Event("beforeunload", { cancelable: true });
+    window.dispatchEvent(unload);
+    expect(unload.defaultPrevented).toBe(false);
+    expect(JSON.parse(localStorage.getItem(TIMER_STORAGE_KEY)!).accumulatedMs).toBe(7300);
+  });
+
+  it.each([
+    ["/", "Timer"],
+    ["/stats", "Stats"],
+    ["/stats/extra", "Stats"],
+    ["/STATS", "Stats"],
+    ["/settings", "Settings"],
+    ["/elsewhere", null],
+  ])("at %s the active entry is %s", (path, active) => {
+    renderApp(path);
+    for (const label of ["Timer", "Stats", "Settings"]) {
+      const isActive = label === active;
+      expect(navEntry(label)).toHaveClass(isActive ? "bg-white" : "text-white/70");
+      expect(navEntry(label)).not.toHaveClass(isActive ? "text-white/70" : "bg-white");
+    }
+  });
+
+  it("shows nothing in the screen area for an unknown path, but keeps the pill and backdrop", () => {
+    renderApp("/elsewhere");
+    expect(screen.queryByRole("timer")).toBeNull();
+    expect(screen.getByRole("navigation")).toBeVisible();
+    expect(screen.getByTestId("background-layer")).toBeInTheDocument();
+  });
+
+  it("in compact mode shows the compact timer alone, and the full layout again after", async () => {
+    const user = renderApp();
+    await user.click(screen.getByTitle("Mini timer (M)"));
+
+    const compact = screen.getByTestId("compact-timer");
+    expect(screen.queryByRole("navigation")).toBeNull();
+    expect(screen.queryByRole("timer")).toBeNull();
+    expect(within(compact).getByTestId("background-layer")).toBeInTheDocument();
+    expect(backend.EnterMiniWindow).toHaveBeenCalledOnce();
+
+    await user.click(within(compact).getByTitle("Expand (M)"));
+    expect(screen.queryByTestId("compact-timer")).toBeNull();
+    expect(screen.getByRole("navigation")).toBeVisible();
+    expect(await screen.findByRole("timer")).toBeInTheDocument();
+    expect(backend.ExitMiniWindow).toHaveBeenCalledOnce();
+  });
+
+  it("while the stopwatch runs, only the clock changes: the frame does not redraw", async () => {
+    renderApp();
+    act(() => useTimerStore.getState().toggle());
+    const clock = screen.getByRole("timer");
+    const rendersWhenStarted = frameRenders.count;
+
+    const outsideClock: Node[] = [];
+    const observer = new MutationObserver((records) => {
+      for (const { target } of records) if (!clock.contains(target)) outsideClock.push(target);
+    });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+
+    for (let i = 0; i < 40; i++) act(() => vi.advanceTimersByTime(250));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    observer.disconnect();
+
+    expect(clock).toHaveAccessibleName("00:10");
+    expect(frameRenders.count).toBe(rendersWhenStarted);
+    expect(outsideClock).toEqual([]);
+  });
+});

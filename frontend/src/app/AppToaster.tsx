@@ -1,0 +1,23 @@
+import type { CSSProperties } from "react";
+import { CircleCheck, Info, LoaderCircle, OctagonX, TriangleAlert } from "lucide-react";
+import { Toaster, type ToasterProps } from "sonner";
+
+const ICONS: ToasterProps["icons"] = {
+  success: <CircleCheck className="size-4" />,
+  info: <Info className="size-4" />,
+  warning: <TriangleAlert className="size-4" />,
+  error: <OctagonX className="size-4" />,
+  loading: <LoaderCircle className="size-4 animate-spin" />,
+};
+
+// Toasts take their colours and corners from the theme's tokens.
+const THEME_VARIABLES = {
+  "--normal-bg": "var(--popover)",
+  "--normal-text": "var(--popover-foreground)",
+  "--normal-border": "var(--border)",
+  "--border-radius": "var(--radius)",
+} as CSSProperties;
+
+export function AppToaster(props: ToasterProps) {
+  return <Toaster theme="system" className="toaster group" icons={ICONS} style={THEME_VARIABLES} {...props} />;
+}

@@ -1,0 +1,32 @@
+import { ChartColumn, Clock, Settings } from "lucide-react";
+import { NavLink } from "react-router";
+import clsx from "clsx";
+
+export const NAV_ITEMS = [
+  { to: "/", icon: Clock, label: "Timer" },
+  { to: "/stats", icon: ChartColumn, label: "Stats" },
+  { to: "/settings", icon: Settings, label: "Settings" },
+] as const;
+
+export function NavigationPill() {
+  return (
+    <nav className="fixed right-5 top-5 z-20 flex gap-1 rounded-full bg-black/30 p-1 backdrop-blur">
+      {NAV_ITEMS.map(({ to, icon: Icon, label }) => (
+        <NavLink
+          key={to}
+          to={to}
+          end={to === "/"}
+          title={label}
+          className={({ isActive }) =>
+            clsx(
+              "flex size-9 items-center justify-center rounded-full transition",
+              isActive ? "bg-white text-black" : "text-white/70 hover:bg-white/10",
+            )
+          }
+        >
+          <Icon className="size-4" />
+        </NavLink>
+      ))}
+    </nav>
+  );
+}

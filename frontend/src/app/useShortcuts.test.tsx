@@ -1,0 +1,131 @@
+import { act, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { MemoryRouter, useLocation } from "react-router";
+import { resetMiniModeStore, useMiniModeStore } from "@/features/mini/miniModeStore";
+import { resetTimerStore, useTimerStore } from "@/features/timer/timerStore";
+import { installFakeBackend } from "@/test/fakeBackend";
+import { fakeClock } from "@/test/fakeClock";
+import { useShortcuts } from "./useShortcuts";
+
+function Harness() {
+  useShortcuts();
+  return (
+    <>
+      <p data-testid="path">{useLocation().pathname}</p>
+      <input aria-label="colour" />
+      <textarea aria-label="notes" />
+      <button type="button">focusable</button>
+    </>
+  );
+}
+
+const timer = () => useTimerStore.getState();
+let backend: ReturnType<typeof installFakeBackend>;
+
+function renderAt(path = "/") {
+  const user = userEvent.setup();
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <Harness />
+    </MemoryRouter>,
+  );
+  return user;
+}
+
+beforeEach(() => {
+  fakeClock(new Date(2024, 2, 10, 9));
+  backend = installFakeBackend();
+});
+
+afterEach(() => {
+  resetTimerStore();
+  resetMiniModeStore();
+  vi.useRealTimers();
+});
+
+describe("shortcuts", () => {
+  it("Space toggles the stopwatch and keeps the key from the page", async () => {
+    const user = renderAt();
+    const space = new KeyboardEvent("keydown", { key: " ", bubbles: true, cancelable: true });
+    act(() => void window.dispatchEvent(space));
+    expect(space.defaultPrevented).toBe(true);
+    expect(timer().status).toBe("running");
+    await user.keyboard(" ");
+    expect(timer().status).toBe("paused");
+  });
+
+  it("L and Shift+L lap, R resets and saves a long run, while idle both do nothing", async () => {
+    const user = renderAt();
+    await user.keyboard("lr");
+    expect(timer().laps).toEqual([]);
+    expect(backend.SaveSession).not.toHaveBeenCalled();
+
+    await user.keyboard(" ");
+    act(() => vi.advanceTimersByTime(61_000));
+    await user.keyboard("l{Shift>}L{/Shift}");
+    expect(timer().laps.map((lap) => lap.index)).toEqual([1, 2]);
+    await user.keyboard("r");
+    expect(timer().status).toBe("idle");
+    expect(backend.SaveSession).toHaveBeenCalledWith(expect.objectContaining({ durationSec: 61 }));
+  });
+
+  it("M switches compact mode both ways", async () => {
+    const user = renderAt();
+    await user.keyboard("m");
+    expect(useMiniModeStore.getState().mini).toBe(true);
+    await user.keyboard("M");
+    expect(useMiniModeStore.getState().mini).toBe(false);
+  });
+
+  it("S goes to the statistics and Escape back to the timer", async () => {
+    const user = renderAt();
+    await user.keyboard("s");
+    expect(screen.getByTestId("path")).toHaveTextContent("/stats");
+    await user.keyboard("{Escape}");
+    expect(screen.getByTestId("path")).toHaveTextContent(/^\/$/);
+  });
+
+  it("keys typed into a text field are the field's, on buttons they still act", async () => {
+    const user = renderAt();
+    await user.click(screen.getByRole("textbox", { name: "colour" }));
+    await user.keyboard(" lsm");
+    await user.click(screen.getByRole("textbox", { name: "notes" }));
+    await user.keyboard(" ");
+    expect(timer().status).toBe("idle");
+    expect(useMiniModeStore.getState().mini).toBe(false);
+    expect(screen.getByTestId("path")).toHaveTextContent(/^\/$/);
+
+    screen.getByRole("button", { name: "focusable" }).focus();
+    await user.keyboard(" ");
+    expect(timer().status).toBe("running");
+  });
+
+  it("a key outside the table does nothing", async () => {
+    const user = renderAt("/settings");
+    await user.keyboard("q1{Enter}");
+    expect(timer().status).toBe("idle");
+    expect(screen.getByTestId("path")).toHaveTextContent("/settings");
+  });
+
+  it("F asks for fullscreen of the whole page, and leaves it when fullscreen", async () => {
+    const user = renderAt();
+    const request = vi.fn(() => Promise.reject(new TypeError("not allowed")));
+    const exit = vi.fn(() => Promise.resolve());
+    document.documentElement.requestFullscreen = request;
+    document.exitFullscreen = exit;
+
+    await user.keyboard("f");
+    expect(request).toHaveBeenCalledOnce();
+    expect(request.mock.contexts[0]).toBe(document.documentElement);
+
+    Object.defineProperty(document, "fullscreenElement", { configurable: true, value: document.documentElement });
+    try {
+      await user.keyboard("f");
+      expect(exit).toHaveBeenCalledOnce();
+      expect(request).toHaveBeenCalledOnce();
+    } finally {
+      delete (document as Partial<Document> & { fullscreenElement?: unknown }).fullscreenElement;
+    }
+  });
+});

@@ -1,0 +1,46 @@
+import { act, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, expect, it, vi } from "vitest";
+import { resetAppearanceStore } from "@/features/appearance/appearanceStore";
+import { resetTimerStore, useTimerStore } from "@/features/timer/timerStore";
+import { installFakeBackend } from "@/test/fakeBackend";
+import { fakeClock } from "@/test/fakeClock";
+import { CompactTimer } from "./CompactTimer";
+import { resetMiniModeStore, useMiniModeStore } from "./miniModeStore";
+
+beforeEach(() => {
+  fakeClock(new Date(2024, 2, 10, 9));
+  installFakeBackend();
+});
+
+afterEach(() => {
+  resetTimerStore();
+  resetMiniModeStore();
+  resetAppearanceStore();
+  vi.useRealTimers();
+});
+
+it("shows the running clock as plain text over the backdrop, with play/pause and expand", async () => {
+  useMiniModeStore.setState({ mini: true });
+  act(() => useTimerStore.getState().toggle());
+  const user = userEvent.setup();
+  render(<CompactTimer />);
+
+  act(() => vi.advanceTimersByTime(75_250));
+  expect(screen.getByText("01:15")).toBeVisible();
+  expect(document.querySelector('[data-slot="digit-layer"]')).toBeNull();
+  expect(screen.getByTestId("background-layer")).toBeInTheDocument();
+
+  await user.click(screen.getByRole("button", { name: "Pause" }));
+  expect(useTimerStore.getState().status).toBe("paused");
+  expect(screen.getByRole("button", { name: "Play" })).toBeVisible();
+
+  await user.click(screen.getByTitle("Expand (M)"));
+  expect(useMiniModeStore.getState().mini).toBe(false);
+});
+
+it("makes the whole view a window handle except its buttons", () => {
+  render(<CompactTimer />);
+  expect(screen.getByTestId("compact-timer")).toHaveClass("[--velmo-drag:drag]");
+  expect(screen.getByTitle("Expand (M)").parentElement).toHaveClass("[--velmo-drag:no-drag]");
+});

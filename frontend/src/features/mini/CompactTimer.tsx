@@ -1,0 +1,49 @@
+import { motion } from "framer-motion";
+import { Maximize2, Pause, Play } from "lucide-react";
+import { BackgroundLayer } from "@/features/appearance/BackgroundLayer";
+import { useClockText } from "@/features/timer/useClockText";
+import { useTimerStore } from "@/features/timer/timerStore";
+import { useMiniModeStore } from "./miniModeStore";
+
+function CompactClock() {
+  return <div className="font-mono text-4xl font-semibold tabular-nums drop-shadow-lg">{useClockText()}</div>;
+}
+
+/**
+ * The whole page in compact mode. The root is the window's drag handle
+ * (the shell reads the inherited `--velmo-drag`); the buttons opt out.
+ */
+export function CompactTimer() {
+  const running = useTimerStore((s) => s.status === "running");
+  const toggle = useTimerStore((s) => s.toggle);
+  const toggleMini = useMiniModeStore((s) => s.toggleMini);
+  return (
+    <motion.div
+      data-testid="compact-timer"
+      className="flex h-screen items-center justify-between gap-3 px-5 text-white [--velmo-drag:drag]"
+      initial={{ opacity: 0 }}
+      animate={{ opacity: 1 }}
+    >
+      <BackgroundLayer />
+      <CompactClock />
+      <div className="flex gap-1 [--velmo-drag:no-drag]">
+        <button
+          type="button"
+          aria-label={running ? "Pause" : "Play"}
+          onClick={toggle}
+          className="flex size-10 items-center justify-center rounded-full bg-white text-black hover:bg-white/90"
+        >
+          {running ? <Pause className="size-5" /> : <Play className="size-5" />}
+        </button>
+        <button
+          type="button"
+          title="Expand (M)"
+          onClick={toggleMini}
+          className="flex size-10 items-center justify-center rounded-full text-white/70 hover:bg-white/10"
+        >
+          <Maximize2 className="size-4" />
+        </button>
+      </div>
+    </motion.div>
+  );
+}
