@@ -1,0 +1,84 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "shell/port.hpp"
+
+namespace velmo::testing {
+
+// Records what the App asks of the desktop and answers from scripted values.
+class FakePort : public ShellPort {
+ public:
+  void logError(std::string_view message) override {
+    std::scoped_lock guard(lock);
+    logged.emplace_back(message);
+  }
+
+  std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override {
+    std::unique_lock guard(lock);
+    requests.push_back(request);
+    dialogOpen = true;
+    changed.notify_all();
+    changed.wait(guard, [this] { return !holdDialog; });
+    dialogOpen = false;
+    return dialogAnswer;
+  }
+
+  WindowSize windowSize() override {
+    std::scoped_lock guard(lock);
+    return size;
+  }
+  void setWindowSize(int width, int height) override {
+    std::scoped_lock guard(lock);
+    size = {width, height};
+    operations.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  void setWindowPosition(int x, int y) override {
+    std::scoped_lock guard(lock);
+    operations.push_back("position " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void centreWindow() override {
+    std::scoped_lock guard(lock);
+    operations.push_back("centre");
+  }
+  void setAlwaysOnTop(bool onTop) override {
+    std::scoped_lock guard(lock);
+    operations.push_back(onTop ? "on top" : "not on top");
+  }
+  std::expected<std::vector<ScreenInfo>, std::string> screens() override {
+    std::scoped_lock guard(lock);
+    return screenList;
+  }
+
+  // Keeps the next dialogs open until releaseDialog().
+  void holdDialogs() {
+    std::scoped_lock guard(lock);
+    holdDialog = true;
+  }
+  void waitForDialog() {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [this] { return dialogOpen; });
+  }
+  void releaseDialog() {
+    std::scoped_lock guard(lock);
+    holdDialog = false;
+    changed.notify_all();
+  }
+
+  std::mutex lock;
+  std::condition_variable changed;
+  bool holdDialog = false;
+  bool dialogOpen = false;
+
+  std::vector<std::string> logged;
+  std::vector<OpenFileRequest> requests;
+  std::expected<std::string, std::string> dialogAnswer = std::string();
+  WindowSize size{1280, 720};
+  std::vector<std::string> operations;
+  std::expected<std::vector<ScreenInfo>, std::string> screenList = std::vector<ScreenInfo>{{true, 2560}};
+};
+
+}  // namespace velmo::testing
