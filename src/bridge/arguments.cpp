@@ -9,7 +9,8 @@ using nlohmann::json;
 
 std::string kindOf(const json& value) {
   if (value.is_number_float()) return "the number " + value.dump();
-  return std::string("a ") + value.type_name();
+  const std::string type = value.type_name();
+  return (type == "object" || type == "array" ? "an " : "a ") + type;
 }
 
 template <class T>
