@@ -12,7 +12,8 @@
 // with that path, "" for a cancelled dialog).
 // Resolves to { driver, home, stderr, quit, pid, kill }:
 //   stderr()  the text the app has written to standard error so far;
-//   quit()    ends the session and waits for the app to exit;
+//   quit()    ends the session, waits for the app to exit and resolves with
+//             its exit status (null when it could not be collected);
 //   kill(sig) ends the app abruptly (default SIGKILL), as a crash would; quit()
 //             afterwards still cleans up the session;
 //   pid       the app's process id (for the X helpers in x11.mjs).
@@ -38,9 +39,8 @@ export async function launchApp({ home, env = {} } = {}) {
   home ??= await mkdtemp(join(tmpdir(), "velmo-home-"));
   const runDir = await mkdtemp(join(tmpdir(), "velmo-run-"));
   const stderrFile = join(runDir, "stderr.log");
-  const pidFile = join(runDir, "pid");
 
-  const args = ["--home", home, "--stderr", stderrFile, "--pid", pidFile];
+  const args = ["--home", home, "--run-dir", runDir];
   for (const [name, value] of Object.entries(env)) args.push("--env", `${name}=${value}`);
   args.push("--", executable);
 
@@ -57,8 +57,17 @@ export async function launchApp({ home, env = {} } = {}) {
   } catch (error) {
     throw new Error(`the app did not start: ${error.message}\nits standard error:\n${await stderr()}`);
   }
-  const pid = Number((await readFile(pidFile, "utf8")).trim());
+  const pid = Number((await readFile(join(runDir, "pid"), "utf8")).trim());
   await waitForPage(driver);
+
+  // The app's exit status once the launcher has collected it, else null.
+  const exitStatus = async () => {
+    const text = await waitFor(() => readFile(join(runDir, "status"), "utf8"), {
+      timeout: 2000,
+      message: "the exit status",
+    }).catch(() => null);
+    return text === null ? null : Number(text.trim());
+  };
 
   const isRunning = () => {
     try {
@@ -86,6 +95,7 @@ export async function launchApp({ home, env = {} } = {}) {
         if (isRunning()) process.kill(pid, "SIGKILL");
         throw error;
       }
+      return exitStatus();
     },
   };
 }

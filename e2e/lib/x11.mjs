@@ -89,3 +89,9 @@ export async function pressKeys(...keys) {
 export async function screenshot(path) {
   await run("import", ["-window", "root", path]);
 }
+
+// The title the window manager shows for the window.
+export async function windowTitle(app) {
+  const text = await output("xprop", "-id", await windowId(app), "_NET_WM_NAME");
+  return JSON.parse(text.slice(text.indexOf("=") + 1).trim());
+}

@@ -81,6 +81,12 @@ GtkWindow* newWindow(const WindowOptions& options) {
   return window;
 }
 
+gboolean centreOnFirstMap(GtkWidget* window, GdkEvent*, GtkPort* port) {
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(centreOnFirstMap), port);
+  port->centreWindow();
+  return FALSE;
+}
+
 }  // namespace
 
 std::expected<void, std::string> runShell(const WindowOptions& options, App& app, const TestSupport* testSupport) {
@@ -108,6 +114,9 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
     const Bridge bridge(app);
     BridgeTransport transport(bridge, view);
 
+    // GTK centres the content area; once the window manager has framed the
+    // window, centre the whole frame as every later centring does.
+    g_signal_connect(window, "map-event", G_CALLBACK(centreOnFirstMap), &port);
     gtk_widget_show_all(GTK_WIDGET(window));
     webkit_web_view_load_uri(view, kStartUri);
     std::thread startup([&] { app.startup(port); });

@@ -1,0 +1,226 @@
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { mkdir, mkdtemp, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launchApp, waitForPage } from "./lib/app.mjs";
+import { BridgeRejection, callBridge } from "./lib/bridge.mjs";
+import { waitFor } from "./lib/wait.mjs";
+import { dragPointer, pressKeys, screenSize, windowContent, windowFrame, windowStates, windowTitle, workArea } from "./lib/x11.mjs";
+
+const near = (actual, expected, slack = 2) => Math.abs(actual - expected) <= slack;
+
+describe("a fresh start", () => {
+  let app;
+  before(async () => {
+    app = await launchApp();
+  });
+  after(() => app?.quit());
+
+  test("opens the window titled Velmo, 1280 by 720 inside, centred on the screen", async () => {
+    assert.equal(await windowTitle(app), "Velmo");
+    const content = await windowContent(app);
+    assert.deepEqual([content.width, content.height], [1280, 720]);
+    const frame = await windowFrame(app);
+    const area = await workArea();
+    assert.ok(near(frame.x, area.x + (area.width - frame.width) / 2), `x ${frame.x}`);
+    assert.ok(near(frame.y, area.y + (area.height - frame.height) / 2), `y ${frame.y}`);
+  });
+
+  test("bound methods answer through window.velmo.App", async () => {
+    assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+    assert.deepEqual(await callBridge(app.driver, "GetSettings"), {});
+
+    const now = Math.floor(Date.now() / 1000);
+    const sent = { id: 5, startedAt: now - 1500, endedAt: now, durationSec: 1500, plannedSec: 0, label: "e2e", completed: true };
+    const saved = await callBridge(app.driver, "SaveSession", sent);
+    assert.notEqual(saved.id, 5);
+    assert.deepEqual({ ...saved, id: 5 }, sent);
+    const summary = await callBridge(app.driver, "GetSummary");
+    assert.equal(summary.sessions, 1);
+    assert.equal(summary.totalSec, 1500);
+  });
+
+  test("a failing call rejects with the plain error text", async () => {
+    await assert.rejects(callBridge(app.driver, "GetContributions", "x"), (error) => {
+      assert.ok(error instanceof BridgeRejection);
+      assert.match(error.text, /^error parsing arguments: /);
+      return true;
+    });
+  });
+
+  test("serves the page's files with its security policy, and a real 404 for a missing one", async () => {
+    const answer = await app.driver.executeAsyncScript(`
+      const done = arguments[0];
+      Promise.all([fetch("/"), fetch("/assets/missing.js")]).then(
+        ([page, missing]) => done({ policy: page.headers.get("content-security-policy"), type: page.headers.get("content-type"), missing: missing.status }),
+        (error) => done({ error: String(error) }));`);
+    assert.match(answer.policy, /default-src 'self'/);
+    assert.equal(answer.type, "text/html");
+    assert.equal(answer.missing, 404);
+  });
+
+  for (const path of ["/stats", "/settings"]) {
+    test(`a deep link to ${path} loads the page there`, async () => {
+      await app.driver.get(`app://velmo${path}`);
+      await waitForPage(app.driver);
+      assert.equal(await app.driver.executeScript("return location.pathname"), path);
+      assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+    });
+  }
+
+  test("compact mode: 300 by 130 on top near the top-right corner, then back to the old size, centred", async () => {
+    const before = await windowFrame(app);
+    const area = await workArea();
+    const screen = await screenSize();
+    assert.equal(await callBridge(app.driver, "EnterMiniWindow"), null);
+    const compact = { x: area.x + screen.width - 320, y: area.y + 20, width: 300, height: 130 };
+    await waitFor(async () => JSON.stringify(await windowFrame(app)) === JSON.stringify(compact), {
+      message: `the compact frame ${JSON.stringify(compact)}`,
+    });
+    assert.ok((await windowStates(app)).includes("_NET_WM_STATE_ABOVE"));
+
+    assert.equal(await callBridge(app.driver, "ExitMiniWindow"), null);
+    const centred = {
+      x: area.x + Math.floor((area.width - before.width) / 2),
+      y: area.y + Math.floor((area.height - before.height) / 2),
+      width: before.width,
+      height: before.height,
+    };
+    await waitFor(
+      async () => {
+        const frame = await windowFrame(app);
+        return frame.width === centred.width && frame.height === centred.height && near(frame.x, centred.x) && near(frame.y, centred.y);
+      },
+      { message: `the restored frame ${JSON.stringify(centred)}` },
+    );
+    assert.ok(!(await windowStates(app)).includes("_NET_WM_STATE_ABOVE"));
+  });
+
+  test("a press and drag on a drag region moves the window; a no-drag part inside it does not", async () => {
+    await app.driver.executeScript(`
+      const region = document.createElement("div");
+      region.id = "e2e-drag";
+      region.style.cssText = "position:fixed;left:0;top:0;width:240px;height:80px;z-index:99999;background:red;--velmo-drag:drag";
+      region.innerHTML = '<span id="e2e-no-drag" style="display:block;width:60px;height:60px;background:blue;--velmo-drag:no-drag"></span>';
+      document.body.append(region);`);
+    const content = await windowContent(app);
+    const start = await windowFrame(app);
+
+    await dragPointer({ x: content.x + 30, y: content.y + 30 }, { x: content.x + 130, y: content.y + 110 });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.deepEqual(await windowFrame(app), start, "a press on the no-drag part must not move the window");
+
+    await dragPointer({ x: content.x + 180, y: content.y + 40 }, { x: content.x + 280, y: content.y + 120 });
+    await waitFor(async () => {
+      const frame = await windowFrame(app);
+      return near(frame.x, start.x + 100, 4) && near(frame.y, start.y + 80, 4);
+    }, { message: "the window to follow the drag" });
+    await app.driver.executeScript(`document.getElementById("e2e-drag").remove()`);
+  });
+
+  test("the F key shows the page fullscreen and leaves it again", async () => {
+    await app.driver.get("app://velmo/");
+    await waitForPage(app.driver);
+    await app.driver.actions().sendKeys("f").perform();
+    await waitFor(() => app.driver.executeScript("return document.fullscreenElement === document.documentElement"), { message: "fullscreen" });
+    await waitFor(async () => (await windowStates(app)).includes("_NET_WM_STATE_FULLSCREEN"), { message: "a fullscreen window" });
+    await app.driver.actions().sendKeys("f").perform();
+    await waitFor(async () => !(await windowStates(app)).includes("_NET_WM_STATE_FULLSCREEN"), { message: "fullscreen to end" });
+  });
+
+  test("a page of another origin never loads, so it cannot reach the bridge", async () => {
+    const requests = [];
+    const server = createServer((request, response) => {
+      requests.push(request.url);
+      response.setHeader("content-type", "text/html");
+      response.end(`<script>window.velmo.App.GetVersion().then((v) => fetch("/reached?" + v))</script>`);
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const foreign = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      const opened = await app.driver.executeScript(
+        `const url = arguments[0];
+         const frame = document.createElement("iframe");
+         frame.src = url;
+         document.body.append(frame);
+         const popup = window.open(url);
+         setTimeout(() => { location.href = url; }, 100);
+         return popup === null;`,
+        foreign,
+      );
+      assert.equal(opened, true, "window.open must be refused");
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      assert.deepEqual(requests, []);
+      assert.match(await app.driver.getCurrentUrl(), /^app:\/\/velmo\//);
+    } finally {
+      server.close();
+    }
+  });
+});
+
+describe("across a restart", () => {
+  test("a setting and a local-storage value survive; closing exits with status 0", async () => {
+    const first = await launchApp();
+    await callBridge(first.driver, "SetSetting", "e2eKey", '{"kept":true}');
+    await first.driver.executeScript(`localStorage.setItem("e2e.value", "kept")`);
+    assert.equal(await first.quit(), 0);
+
+    const second = await launchApp({ home: first.home });
+    try {
+      const settings = await callBridge(second.driver, "GetSettings");
+      assert.deepEqual(settings.e2eKey, { kept: true });
+      assert.equal(await second.driver.executeScript(`return localStorage.getItem("e2e.value")`), "kept");
+    } finally {
+      await second.quit();
+    }
+  });
+});
+
+describe("a data directory that cannot be created", () => {
+  test("logs the two start-up errors and still opens and answers", async () => {
+    const home = await mkdtemp(join(tmpdir(), "velmo-home-"));
+    await mkdir(join(home, ".config"));
+    await writeFile(join(home, ".config", "Velmo"), "in the way");
+    const app = await launchApp({ home });
+    try {
+      assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+      const lines = (await app.stderr()).split("\n").filter((line) => line.startsWith("ERR | "));
+      assert.equal(lines.length, 2, lines.join("\n"));
+      assert.match(lines[0], /^ERR \| mkdir data dir: .+/);
+      assert.match(lines[1], /^ERR \| open store: .+/);
+      assert.equal(await windowTitle(app), "Velmo");
+    } finally {
+      await app.quit();
+    }
+  });
+});
+
+describe("the open-file dialog", () => {
+  test("the real dialog holds up no other call, and Escape cancels the import", async () => {
+    const app = await launchApp();
+    try {
+      await app.driver.executeScript(`
+        window.e2eImport = null;
+        window.velmo.App.ImportWallpaper().then((value) => { window.e2eImport = value; });`);
+      await waitFor(async () => (await windowTitleOfDialog()) !== null, { message: "the dialog" });
+      assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+      assert.equal(await app.driver.executeScript("return window.e2eImport"), null);
+      await pressKeys("Escape");
+      const imported = await waitFor(() => app.driver.executeScript("return window.e2eImport"), { message: "the import to settle" });
+      assert.deepEqual(imported, { name: "", url: "" });
+    } finally {
+      await app.quit();
+    }
+  });
+});
+
+async function windowTitleOfDialog() {
+  const { execFile } = await import("node:child_process");
+  return new Promise((resolve) =>
+    execFile("xdotool", ["search", "--onlyvisible", "--name", "^Choose a background image$"], (error, stdout) =>
+      resolve(error || !stdout.trim() ? null : stdout.trim()),
+    ),
+  );
+}
