@@ -1,0 +1,107 @@
+// The statistics screen against the real store: sessions saved through the
+// bridge show up in the figure cards, the 30-day chart and the heat map.
+import assert from "node:assert/strict";
+import { writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+import { By } from "selenium-webdriver";
+import { launchApp } from "./lib/app.mjs";
+import { callBridge } from "./lib/bridge.mjs";
+import { waitFor } from "./lib/wait.mjs";
+
+const pad = (n) => String(n).padStart(2, "0");
+const dayKey = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+const shotsDir = process.env.VELMO_SHOTS;
+
+async function saveShot(driver, name) {
+  if (!shotsDir) return;
+  await writeFile(join(shotsDir, `${name}.png`), await driver.takeScreenshot(), "base64");
+}
+
+function session(startedAt, durationSec) {
+  return {
+    id: 0,
+    startedAt,
+    endedAt: startedAt + durationSec,
+    durationSec,
+    plannedSec: 0,
+    label: "",
+    completed: true,
+  };
+}
+
+const figure = (driver, title) =>
+  driver.executeScript(
+    `const title = [...document.querySelectorAll('[data-slot="card-title"]')]
+       .find((el) => el.textContent === arguments[0]);
+     return title?.closest('[data-slot="card"]').querySelector('[data-slot="card-content"]').textContent;`,
+    title,
+  );
+
+let app;
+const now = new Date();
+const threeDaysAgo = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 3, 12);
+
+before(async () => {
+  app = await launchApp();
+  const nowSec = Math.floor(now.getTime() / 1000);
+  // Two runs that started a minute or two ago (today) and a long one three days back.
+  await callBridge(app.driver, "SaveSession", session(nowSec - 120, 1800));
+  await callBridge(app.driver, "SaveSession", session(nowSec - 60, 1500));
+  await callBridge(app.driver, "SaveSession", session(Math.floor(threeDaysAgo.getTime() / 1000), 7200));
+  await app.driver.findElement(By.css('a[title="Stats"]')).click();
+});
+
+after(() => app?.quit());
+
+test("the figure cards show the saved sessions", async () => {
+  const { driver } = app;
+  await waitFor(async () => (await figure(driver, "Today")) === "55m", { message: "today's total" });
+  assert.equal(await figure(driver, "All time"), "2h 55m");
+  assert.equal(await figure(driver, "Sessions"), "3");
+  assert.equal(await figure(driver, "Current streak"), "1 day");
+  assert.ok(["55m", "2h 55m"].includes(await figure(driver, "This week")));
+});
+
+test("the heat map colours the days with sessions and ends today", async () => {
+  const { driver } = app;
+  const today = await waitFor(() =>
+    driver.findElement(By.css(`[title="${dayKey(now)}: 55m"]`)),
+  );
+  assert.match(await today.getAttribute("class"), /bg-emerald-700/);
+  const earlier = await driver.findElement(By.css(`[title="${dayKey(threeDaysAgo)}: 2h"]`));
+  assert.match(await earlier.getAttribute("class"), /bg-emerald-400/);
+  const cells = await driver.executeScript(
+    `return [...document.querySelectorAll('[title$="m"], [title$="h"]')]
+       .filter((el) => /^\\d{4}-\\d{2}-\\d{2}: /.test(el.title)).map((el) => el.title);`,
+  );
+  assert.equal(cells.length, 365 + now.getDay());
+  assert.equal(cells.at(-1), `${dayKey(now)}: 55m`);
+  // The row starts scrolled to the oldest week.
+  const scrollLeft = await driver.executeScript(
+    `return document.querySelector('[title^="${dayKey(now)}"]').closest(".overflow-x-auto").scrollLeft;`,
+  );
+  assert.equal(scrollLeft, 0);
+});
+
+test("the chart plots the last 30 days with unpadded labels", async () => {
+  const { driver } = app;
+  const oldest = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 29);
+  const ticks = await waitFor(async () => {
+    const texts = await driver.executeScript(
+      `return [...document.querySelectorAll(".recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value")].map((t) => t.textContent);`,
+    );
+    return texts.length > 0 && texts;
+  }, { message: "the chart's axis" });
+  assert.equal(ticks[0], `${oldest.getMonth() + 1}/${oldest.getDate()}`);
+  assert.equal(ticks.length, 6);
+  const yTicks = await driver.executeScript(
+    `return [...document.querySelectorAll(".recharts-yAxis-tick-labels .recharts-cartesian-axis-tick-value")].map((t) => Number(t.textContent));`,
+  );
+  assert.ok(Math.max(...yTicks) >= 120, `y axis reaches the 120-minute day: ${yTicks}`);
+  const line = await driver.findElement(By.css(".recharts-line-curve"));
+  assert.equal(await line.getAttribute("stroke"), "#34d399");
+  await saveShot(driver, "stats-1280x720");
+  await driver.executeScript("window.scrollTo(0, document.body.scrollHeight)");
+  await saveShot(driver, "stats-1280x720-bottom");
+});
