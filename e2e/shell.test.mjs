@@ -120,13 +120,25 @@ describe("a fresh start", () => {
     await app.driver.executeScript(`document.getElementById("e2e-drag").remove()`);
   });
 
-  test("the F key shows the page fullscreen and leaves it again", async () => {
-    await app.driver.get("app://velmo/");
-    await waitForPage(app.driver);
-    await app.driver.actions().sendKeys("f").perform();
-    await waitFor(() => app.driver.executeScript("return document.fullscreenElement === document.documentElement"), { message: "fullscreen" });
+  test("the page may go fullscreen, also right after a bridge call answered a click", async () => {
+    await app.driver.executeScript(`
+      const button = document.createElement("button");
+      button.id = "e2e-fullscreen";
+      button.textContent = "fullscreen";
+      button.style.cssText = "position:fixed;left:300px;top:300px;z-index:99999";
+      button.onclick = async () => {
+        await window.velmo.App.GetVersion();
+        document.documentElement.requestFullscreen().catch((error) => { window.e2eRefused = String(error); });
+      };
+      document.body.append(button);`);
+    await app.driver.findElement({ id: "e2e-fullscreen" }).click();
+    await waitFor(() => app.driver.executeScript("return window.e2eRefused ?? document.fullscreenElement === document.documentElement"), {
+      message: "fullscreen",
+    });
+    assert.equal(await app.driver.executeScript("return window.e2eRefused ?? null"), null);
     await waitFor(async () => (await windowStates(app)).includes("_NET_WM_STATE_FULLSCREEN"), { message: "a fullscreen window" });
-    await app.driver.actions().sendKeys("f").perform();
+
+    await app.driver.executeScript(`document.exitFullscreen(); document.getElementById("e2e-fullscreen").remove();`);
     await waitFor(async () => !(await windowStates(app)).includes("_NET_WM_STATE_FULLSCREEN"), { message: "fullscreen to end" });
   });
 
