@@ -114,9 +114,11 @@ TEST_F(BridgeCalls, FailuresSettleWithTheirOwnText) {
 
 TEST_F(BridgeCalls, HostileInputNeverBringsTheProcessDown) {
   const std::string deep(100000, '[');
+  for (const std::string& args : {deep, deep + std::string(100000, ']')}) {
+    EXPECT_FALSE(call("GetSummary", args));
+  }
   std::ofstream(mediaDir() + "/bad\xff\xfename.png") << "x";
-  const std::string inputs[] = {deep, deep + std::string(100000, ']'), "[1e999999]", "[-0]", "\"[]\"", "null",
-                                std::string("[\0]", 3)};
+  const std::string inputs[] = {"[1e999999]", "[-0]", "\"[]\"", "null", "[{},{},{}]", std::string("[\0]", 3)};
   for (const std::string& method : Bridge::methodNames()) {
     if (method == "ImportWallpaper") continue;  // would open the dialog
     for (const std::string& args : inputs) (void)call(method, args);
