@@ -105,3 +105,15 @@ test("the chart plots the last 30 days with unpadded labels", async () => {
   await driver.executeScript("window.scrollTo(0, document.body.scrollHeight)");
   await saveShot(driver, "stats-1280x720-bottom");
 });
+
+test("below a width of 40rem the totals take two columns", async () => {
+  const { driver } = app;
+  await driver.executeScript("window.scrollTo(0, 0)");
+  await driver.manage().window().setRect({ width: 560, height: 720 });
+  const columns = () =>
+    driver.executeScript(
+      `return getComputedStyle(document.querySelector(".grid")).gridTemplateColumns.split(" ").length;`,
+    );
+  await waitFor(async () => (await columns()) === 2, { message: "two columns" });
+  await saveShot(driver, "stats-560x720");
+});
