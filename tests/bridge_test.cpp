@@ -117,6 +117,7 @@ TEST_F(BridgeCalls, HostileInputNeverBringsTheProcessDown) {
   for (const std::string& args : {deep, deep + std::string(100000, ']')}) {
     EXPECT_FALSE(call("GetSummary", args));
   }
+  for (const char* days : {"[2147483647]", "[-2147483648]"}) EXPECT_TRUE(call("GetContributions", days)) << days;
   std::ofstream(mediaDir() + "/bad\xff\xfename.png") << "x";
   const std::string inputs[] = {"[1e999999]", "[-0]", "\"[]\"", "null", "[{},{},{}]", std::string("[\0]", 3)};
   for (const std::string& method : Bridge::methodNames()) {
