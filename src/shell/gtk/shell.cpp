@@ -53,14 +53,16 @@ WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* m
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_fullscreen(settings, options.pageFullscreen);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // Opaque whatever the alpha asked for: without a compositing window manager
+  // a translucent view cannot show the desktop, and WebKitGTK then paints it
+  // white until the page's own background arrives.
   const GdkRGBA background{options.background.red / 255.0, options.background.green / 255.0,
-                           options.background.blue / 255.0, options.background.alpha / 255.0};
+                           options.background.blue / 255.0, 1.0};
   webkit_web_view_set_background_color(view, &background);
   return view;
 }
 
-// The window's own colour shows through the view's (nearly transparent)
-// background before the page paints.
+// The colour of the window around and before the view.
 void paintWindowBackground(GtkWindow* window, const Rgba& colour) {
   GtkCssProvider* css = gtk_css_provider_new();
   const std::string rule = "window { background-color: rgb(" + std::to_string(colour.red) + ", " +

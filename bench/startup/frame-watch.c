@@ -1,0 +1,179 @@
+/* Starts a program and measures it from outside, as a user would see it:
+ *   frame-watch IDLE_SECONDS -- PROGRAM [ARGS...]
+ * prints "first_frame_ms=<exec to the first frame the page painted>" and
+ * "pss_kib=<PSS of the program and all its descendants IDLE_SECONDS later>",
+ * then ends the program.
+ *
+ * "Painted" means at least 0.5 % of the sampled content differs from black
+ * (nothing drawn yet) and from the window's background (10, 10, 12): the
+ * page's own pixels, not the empty window's. */
+#define _GNU_SOURCE
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now_ms(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static int ignore_x_errors(Display *d, XErrorEvent *e) {
+  (void)d;
+  (void)e;
+  return 0;
+}
+
+static long window_pid(Display *d, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char *data = NULL;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success && data != NULL && count == 1)
+    pid = (long)*(unsigned long *)data;
+  if (data) XFree(data);
+  return pid;
+}
+
+/* The managed client window of process `pid`, from the window manager's list. */
+static Window find_window(Display *d, pid_t pid) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char *data = NULL;
+  Window found = 0;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 1024, False,
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success && data != NULL) {
+    Window *windows = (Window *)data;
+    for (unsigned long i = 0; i < count && !found; i++)
+      if (window_pid(d, windows[i]) == pid) found = windows[i];
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+/* Samples nine one-pixel rows across the window, read from the screen where
+ * the window lies, as a user sees it (the web view may draw through a surface
+ * that the window's own image does not show). Small reads keep the probe from
+ * competing with the program for the X server. */
+static int painted(Display *d, Window w) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable) return 0;
+  int left = 0, top = 0;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &left, &top, &child);
+  long differing = 0, total = 0;
+  for (int row = 1; row <= 9; row++) {
+    XImage *image = XGetImage(d, DefaultRootWindow(d), left, top + attributes.height * row / 10, attributes.width, 1,
+                              AllPlanes, ZPixmap);
+    if (image == NULL) return 0;
+    for (int x = 0; x < image->width; x++) {
+      unsigned long p = XGetPixel(image, x, 0);
+      int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      int blank = (r + g + b == 0) || (abs(r - 10) <= 4 && abs(g - 10) <= 4 && abs(b - 12) <= 4);
+      differing += !blank;
+      total++;
+    }
+    XDestroyImage(image);
+  }
+  return total > 0 && differing * 200 >= total;
+}
+
+static long pss_kib(pid_t pid) {
+  char path[64], line[256];
+  long sum = 0;
+  snprintf(path, sizeof path, "/proc/%d/smaps_rollup", pid);
+  FILE *f = fopen(path, "r");
+  if (f) {
+    while (fgets(line, sizeof line, f))
+      if (strncmp(line, "Pss:", 4) == 0) sum += atol(line + 4);
+    fclose(f);
+  }
+  return sum;
+}
+
+/* Fills `out` with `root` and all its descendants; returns their count. */
+static int process_tree(pid_t root, pid_t *out, int max) {
+  int n = 0;
+  out[n++] = root;
+  for (int i = 0; i < n; i++) {
+    DIR *proc = opendir("/proc");
+    struct dirent *entry;
+    while (proc && (entry = readdir(proc)) != NULL && n < max) {
+      pid_t pid = (pid_t)atoi(entry->d_name);
+      if (pid <= 0) continue;
+      char path[64];
+      snprintf(path, sizeof path, "/proc/%d/stat", pid);
+      FILE *f = fopen(path, "r");
+      if (!f) continue;
+      int ppid = 0;
+      /* pid (comm) state ppid: comm may hold spaces, so read after the last ')'. */
+      char buffer[512];
+      size_t len = fread(buffer, 1, sizeof buffer - 1, f);
+      fclose(f);
+      buffer[len] = '\0';
+      char *close = strrchr(buffer, ')');
+      if (close && sscanf(close + 2, "%*c %d", &ppid) == 1 && ppid == out[i]) out[n++] = pid;
+    }
+    if (proc) closedir(proc);
+  }
+  return n;
+}
+
+int main(int argc, char **argv) {
+  if (argc < 4 || strcmp(argv[2], "--") != 0) {
+    fprintf(stderr, "usage: frame-watch IDLE_SECONDS -- PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  const int idle_seconds = atoi(argv[1]);
+  Display *d = XOpenDisplay(NULL);
+  if (!d) {
+    fprintf(stderr, "frame-watch: no display\n");
+    return 2;
+  }
+  XSetErrorHandler(ignore_x_errors);
+
+  const double start = now_ms();
+  pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[3], argv + 3);
+    perror("exec");
+    _exit(127);
+  }
+
+  double first_frame = -1;
+  Window window = 0;
+  while (now_ms() - start < 60000) {
+    if (!window) window = find_window(d, child);
+    if (window && painted(d, window)) {
+      first_frame = now_ms() - start;
+      break;
+    }
+    usleep(5000);
+  }
+  if (first_frame < 0) {
+    fprintf(stderr, "frame-watch: no painted frame within 60 s\n");
+  } else {
+    sleep(idle_seconds);
+    pid_t tree[64];
+    const int n = process_tree(child, tree, 64);
+    long pss = 0;
+    for (int i = 0; i < n; i++) pss += pss_kib(tree[i]);
+    printf("first_frame_ms=%.1f\npss_kib=%ld\nprocesses=%d\n", first_frame, pss, n);
+    for (int i = n - 1; i > 0; i--) kill(tree[i], SIGTERM);
+  }
+  kill(child, SIGTERM);
+  waitpid(child, NULL, 0);
+  XCloseDisplay(d);
+  return first_frame < 0;
+}
