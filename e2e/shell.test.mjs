@@ -48,6 +48,15 @@ describe("a fresh start", () => {
       assert.match(error.text, /^error parsing arguments: /);
       return true;
     });
+    // Arguments JSON cannot carry still settle the promise, with text.
+    const outcome = await app.driver.executeAsyncScript(`
+      const done = arguments[0];
+      try {
+        window.velmo.App.GetContributions(1n).then(() => done("resolved"), (reason) => done(typeof reason + ": " + reason));
+      } catch (error) {
+        done("threw " + error);
+      }`);
+    assert.match(outcome, /^string: error parsing arguments: /);
   });
 
   test("serves the page's files with its security policy, and a real 404 for a missing one", async () => {

@@ -11,12 +11,24 @@ std::string bridgeScript(const std::vector<std::string>& methodNames) {
   return R"JS((() => {
   const handler = window.webkit.messageHandlers[)JS" +
          handler + R"JS(];
-  const call = (method, args) =>
-    handler.postMessage({ method, args: JSON.stringify(args) }).then((text) => {
-      const answer = JSON.parse(text);
-      if ("error" in answer) throw answer.error;
-      return answer.ok;
-    });
+  // Every failure, even one before the message leaves, rejects with text.
+  const call = async (method, args) => {
+    let encoded;
+    try {
+      encoded = JSON.stringify(args);
+    } catch (error) {
+      throw "error parsing arguments: " + error.message;
+    }
+    let text;
+    try {
+      text = await handler.postMessage({ method, args: encoded });
+    } catch (error) {
+      throw typeof error === "string" ? error : String(error?.message ?? error);
+    }
+    const answer = JSON.parse(text);
+    if ("error" in answer) throw answer.error;
+    return answer.ok;
+  };
   const App = {};
   for (const name of )JS" +
          nlohmann::json(methodNames).dump() + R"JS() {

@@ -5,8 +5,6 @@
 namespace velmo::gtk {
 namespace {
 
-constexpr const char* kHandlerName = "velmoDrag";
-
 // Runs in the page: only the page knows the computed style of the pressed
 // element. Capture phase, so no page handler can hide the press.
 constexpr const char* kDragScript = R"JS(
@@ -16,7 +14,7 @@ window.addEventListener("mousedown", (event) => {
   if (!element) return;
   if (getComputedStyle(element).getPropertyValue("--velmo-drag").trim() !== "drag") return;
   event.preventDefault();
-  window.webkit.messageHandlers.velmoDrag.postMessage(null);
+  window.webkit.messageHandlers.velmoDrag.postMessage(null);  // the handler registered below
 }, true);
 )JS";
 
@@ -47,7 +45,7 @@ void enableDragRegions(WebKitWebView* view, GtkWindow* window) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
-  webkit_user_content_manager_register_script_message_handler(manager, kHandlerName);
+  webkit_user_content_manager_register_script_message_handler(manager, "velmoDrag");
   g_signal_connect(manager, "script-message-received::velmoDrag", G_CALLBACK(startMove), window);
 }
 
