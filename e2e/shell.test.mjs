@@ -7,7 +7,17 @@ import { join } from "node:path";
 import { launchApp, waitForPage } from "./lib/app.mjs";
 import { BridgeRejection, callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
-import { dragPointer, pressKeys, screenSize, windowContent, windowFrame, windowStates, windowTitle, workArea } from "./lib/x11.mjs";
+import {
+  dragPointer,
+  findWindowByTitle,
+  pressKeys,
+  screenSize,
+  windowContent,
+  windowFrame,
+  windowStates,
+  windowTitle,
+  workArea,
+} from "./lib/x11.mjs";
 
 const near = (actual, expected, slack = 2) => Math.abs(actual - expected) <= slack;
 
@@ -219,13 +229,15 @@ describe("a data directory that cannot be created", () => {
 });
 
 describe("the open-file dialog", () => {
+  const dialogTitle = "^Choose a background image$";
+
   test("the real dialog holds up no other call, and Escape cancels the import", async () => {
     const app = await launchApp();
     try {
       await app.driver.executeScript(`
         window.e2eImport = null;
         window.velmo.App.ImportWallpaper().then((value) => { window.e2eImport = value; });`);
-      await waitFor(async () => (await windowTitleOfDialog()) !== null, { message: "the dialog" });
+      await waitFor(() => findWindowByTitle(dialogTitle), { message: "the dialog" });
       assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
       assert.equal(await app.driver.executeScript("return window.e2eImport"), null);
       await pressKeys("Escape");
@@ -235,13 +247,12 @@ describe("the open-file dialog", () => {
       await app.quit();
     }
   });
+
+  test("closing the app while the dialog is open still exits with status 0", async () => {
+    const app = await launchApp();
+    await app.driver.executeScript("window.velmo.App.ImportWallpaper()");
+    await waitFor(() => findWindowByTitle(dialogTitle), { message: "the dialog" });
+    assert.equal(await app.quit(), 0);
+  });
 });
 
-async function windowTitleOfDialog() {
-  const { execFile } = await import("node:child_process");
-  return new Promise((resolve) =>
-    execFile("xdotool", ["search", "--onlyvisible", "--name", "^Choose a background image$"], (error, stdout) =>
-      resolve(error || !stdout.trim() ? null : stdout.trim()),
-    ),
-  );
-}

@@ -95,3 +95,10 @@ export async function windowTitle(app) {
   const text = await output("xprop", "-id", await windowId(app), "_NET_WM_NAME");
   return JSON.parse(text.slice(text.indexOf("=") + 1).trim());
 }
+
+// The X id of a visible window whose title matches `pattern` (a regular
+// expression for xdotool), or null; e.g. the open-file dialog's.
+export async function findWindowByTitle(pattern) {
+  const ids = await output("xdotool", "search", "--onlyvisible", "--name", pattern).catch(() => "");
+  return ids.split(/\s+/).find(Boolean) ?? null;
+}
