@@ -20,8 +20,8 @@ window.addEventListener("mousedown", (event) => {
 
 void startMove(WebKitUserContentManager*, WebKitJavascriptResult*, GtkWindow* window) {
   GtkWidget* widget = GTK_WIDGET(window);
-  WebKitWebView* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window)));
-  if (!isAppUri(webkit_web_view_get_uri(view))) return;
+  GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));
+  if (view == nullptr || !isAppUri(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view)))) return;
   GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
   GdkDevice* pointer = gdk_seat_get_pointer(seat);
   GdkWindow* gdkWindow = gtk_widget_get_window(widget);
