@@ -11,6 +11,7 @@ import {
   dragPointer,
   findWindowByTitle,
   pressKeys,
+  resizeWindow,
   screenSize,
   windowContent,
   windowFrame,
@@ -115,6 +116,25 @@ describe("a fresh start", () => {
       { message: `the restored frame ${JSON.stringify(centred)}` },
     );
     assert.ok(!(await windowStates(app)).includes("_NET_WM_STATE_ABOVE"));
+  });
+
+  test("a size the user gave the window comes back after compact mode", async () => {
+    const frame = await windowFrame(app);
+    const content = await windowContent(app);
+    const decoration = { width: frame.width - content.width, height: frame.height - content.height };
+    await resizeWindow(app, 1000 - decoration.width, 600 - decoration.height);
+    await waitFor(async () => (await windowFrame(app)).width === 1000, { message: "the user's resize" });
+
+    await callBridge(app.driver, "EnterMiniWindow");
+    await waitFor(async () => (await windowFrame(app)).width === 300, { message: "the compact window" });
+    await callBridge(app.driver, "ExitMiniWindow");
+    await waitFor(
+      async () => {
+        const restored = await windowFrame(app);
+        return restored.width === 1000 && restored.height === 600;
+      },
+      { message: "1000 by 600 again" },
+    );
   });
 
   test("a press and drag on a drag region moves the window; a no-drag part inside it does not", async () => {

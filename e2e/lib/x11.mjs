@@ -102,3 +102,9 @@ export async function findWindowByTitle(pattern) {
   const ids = await output("xdotool", "search", "--onlyvisible", "--name", pattern).catch(() => "");
   return ids.split(/\s+/).find(Boolean) ?? null;
 }
+
+// Resizes the window's content area from outside, as a user dragging its
+// border would.
+export async function resizeWindow(app, width, height) {
+  await run("xdotool", ["windowsize", await windowId(app), String(width), String(height)]);
+}

@@ -11,13 +11,14 @@ namespace velmo::gtk {
 
 GtkPort::GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer)
     : window_(GTK_WINDOW(g_object_ref(window))), openFileAnswer_(std::move(openFileAnswer)) {
-  // A resize is asynchronous under a window manager; until it lands, reads
+  // A resize is asynchronous under a window manager; until the window's size
+  // changes (to the size asked for, or to what the manager allowed), reads
   // and centring use the size asked for, not the stale one.
   g_signal_connect(window_, "configure-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, GtkPort* self) -> gboolean {
-                     const auto& wanted = self->requestedContentSize_;
-                     if (wanted && wanted->width == event->width && wanted->height == event->height) {
-                       self->requestedContentSize_.reset();
+                     const auto& pending = self->pendingResize_;
+                     if (pending && (event->width != pending->before.width || event->height != pending->before.height)) {
+                       self->pendingResize_.reset();
                      }
                      return FALSE;
                    }),
@@ -73,8 +74,8 @@ WindowSize GtkPort::decorationSize() const {
 WindowSize GtkPort::outerSize() const {
   const WindowSize decoration = decorationSize();
   WindowSize content{};
-  if (requestedContentSize_) {
-    content = *requestedContentSize_;
+  if (pendingResize_) {
+    content = pendingResize_->requested;
   } else {
     gtk_window_get_size(window_, &content.width, &content.height);
   }
@@ -100,7 +101,9 @@ void GtkPort::setWindowSize(int width, int height) {
   post([this, width, height] {
     const WindowSize decoration = decorationSize();
     const WindowSize content{std::max(1, width - decoration.width), std::max(1, height - decoration.height)};
-    requestedContentSize_ = content;
+    WindowSize current{};
+    gtk_window_get_size(window_, &current.width, &current.height);
+    pendingResize_ = PendingResize{content, pendingResize_ ? pendingResize_->before : current};
     gtk_window_resize(window_, content.width, content.height);
   });
 }

@@ -63,7 +63,11 @@ class GtkPort final : public ShellPort {
   std::mutex dialogMutex_;         // one open-file dialog at a time
   std::mutex logMutex_;
   // Main thread only.
-  std::optional<WindowSize> requestedContentSize_;  // until the window manager applies it
+  struct PendingResize {
+    WindowSize requested;  // content size asked for
+    WindowSize before;     // content size when it was asked for
+  };
+  std::optional<PendingResize> pendingResize_;  // until the window manager answers it
   GtkFileChooserNative* dialog_ = nullptr;
   std::promise<FileAnswer>* dialogAnswer_ = nullptr;
 };
