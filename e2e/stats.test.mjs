@@ -15,6 +15,8 @@ const shotsDir = process.env.VELMO_SHOTS;
 
 async function saveShot(driver, name) {
   if (!shotsDir) return;
+  // Under Xvfb the view repaints lazily; give it a moment to show the last change.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
   await writeFile(join(shotsDir, `${name}.png`), await driver.takeScreenshot(), "base64");
 }
 

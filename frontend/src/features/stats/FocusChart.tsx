@@ -20,7 +20,15 @@ export const FocusChart = memo(function FocusChart({ series }: { series: ChartPo
         <XAxis dataKey="day" stroke={AXIS_COLOR} fontSize={11} interval={4} tickLine={false} />
         <YAxis stroke={AXIS_COLOR} fontSize={11} tickLine={false} axisLine={false} />
         <Tooltip contentStyle={TOOLTIP_BOX} formatter={focusTooltipValue} />
-        <Line type="monotone" dataKey="minutes" stroke="#34d399" strokeWidth={2} dot={false} />
+        {/* Drawn at once: an animated line would redraw the chart on every frame while the screen fades in. */}
+        <Line
+          type="monotone"
+          dataKey="minutes"
+          stroke="#34d399"
+          strokeWidth={2}
+          dot={false}
+          isAnimationActive={false}
+        />
       </LineChart>
     </ResponsiveContainer>
   );

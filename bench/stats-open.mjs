@@ -1,0 +1,112 @@
+// How long the statistics screen takes to open, with a year of daily
+// sessions in the database, next to the timer screen. Run it through the
+// real-app harness:
+//
+//   e2e/run bench/stats-open.mjs
+//
+// Each sample starts on the settings screen, clicks a navigation link and
+// stops at the first painted frame that shows the screen with its content:
+// the clock for the timer screen; both answers rendered (the session count
+// in its card and today's heat-map cell) for the statistics screen. Both
+// include the frame's screen transition, which is the same for either.
+import { test } from "node:test";
+import { launchApp } from "../e2e/lib/app.mjs";
+import { waitFor } from "../e2e/lib/wait.mjs";
+
+const SAMPLES = Number(process.env.SAMPLES ?? 15);
+const DAYS = 365;
+
+// In-page: click the link, then report the time to the first frame painted
+// after the screen is ready. Runs on the page's own clock. (The page's
+// content policy forbids building functions from text, so both readiness
+// checks live here.)
+const MEASURE = `
+  const [title, sessions, todayTitle, done] = arguments;
+  const ready = {
+    Timer() {
+      const clock = document.querySelector('[role="timer"]');
+      return !!clock && !clock.closest("[inert]");
+    },
+    Stats() {
+      const count = [...document.querySelectorAll('[data-slot="card"]')]
+        .find((card) => card.textContent.startsWith("Sessions"));
+      return count?.textContent === "Sessions" + sessions &&
+        !!document.querySelector('[title="' + todayTitle + '"]');
+    },
+  }[title];
+  const start = performance.now();
+  document.querySelector('a[title="' + title + '"]').click();
+  const check = () => {
+    if (!ready()) return requestAnimationFrame(check);
+    requestAnimationFrame(() => done(performance.now() - start));
+  };
+  requestAnimationFrame(check);
+`;
+
+const SETTINGS_SETTLED = `
+  return document.querySelector("h1")?.textContent === "Settings" && !document.querySelector("[inert]");
+`;
+
+async function seedYear(driver) {
+  const now = new Date();
+  const sessions = [];
+  for (let k = DAYS - 1; k >= 0; k--) {
+    // 09:00 local time on each of the last 365 days, 20 to 79 minutes long.
+    const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() - k, 9);
+    if (day > now) day.setTime(now.getTime() - 3600_000);
+    const startedAt = Math.floor(day.getTime() / 1000);
+    const durationSec = (20 + (k % 60)) * 60;
+    sessions.push({
+      id: 0, startedAt, endedAt: startedAt + durationSec, durationSec,
+      plannedSec: 0, label: "", completed: true,
+    });
+  }
+  await driver.executeAsyncScript(
+    `const [sessions, done] = arguments;
+     Promise.all(sessions.map((s) => window.velmo.App.SaveSession(s))).then(() => done(), done);`,
+    sessions,
+  );
+  const today = sessions.at(-1);
+  const pad = (n) => String(n).padStart(2, "0");
+  const key = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+  const minutes = today.durationSec / 60;
+  const text = minutes >= 60 ? `${Math.floor(minutes / 60)}h${minutes % 60 ? ` ${minutes % 60}m` : ""}` : `${minutes}m`;
+  return { sessions: sessions.length, todayTitle: `${key}: ${text}` };
+}
+
+async function openScreen(driver, title, seeded) {
+  await driver.executeScript(`document.querySelector('a[title="Settings"]').click()`);
+  await waitFor(() => driver.executeScript(SETTINGS_SETTLED), { message: "the settings screen" });
+  return driver.executeAsyncScript(MEASURE, title, seeded.sessions, seeded.todayTitle);
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const fmt = (xs) =>
+  `median ${median(xs).toFixed(1)} ms, min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)}`;
+
+test("statistics screen open time against the timer screen", async () => {
+  // The DMA-BUF renderer paces frames by a display that Xvfb does not have:
+  // without this the page gets about one animation frame a second.
+  const app = await launchApp({ env: { WEBKIT_DISABLE_DMABUF_RENDERER: "1" } });
+  try {
+    const { driver } = app;
+    const seeded = await seedYear(driver);
+    // One untimed round each: the first visit pays for compiling the code paths.
+    await openScreen(driver, "Stats", seeded);
+    await openScreen(driver, "Timer", seeded);
+
+    const timer = [];
+    const stats = [];
+    for (let i = 0; i < SAMPLES; i++) {
+      timer.push(await openScreen(driver, "Timer", seeded));
+      stats.push(await openScreen(driver, "Stats", seeded));
+    }
+    const ratio = median(stats) / median(timer);
+    console.log(`sessions in the database: ${seeded.sessions}, samples: ${SAMPLES} each`);
+    console.log(`timer screen open: ${fmt(timer)}`);
+    console.log(`stats screen open: ${fmt(stats)}`);
+    console.log(`ratio stats/timer (medians): ${ratio.toFixed(3)} (goal: at most 1.2)`);
+  } finally {
+    await app.quit();
+  }
+});
