@@ -67,6 +67,8 @@ report() {  # report TITLE SUFFIX
   printf '%-34s %12s %12s %8s\n' "" velmo bare ratio
   awk -v v="$frame_v" -v b="$frame_b" 'BEGIN { printf "%-34s %9.0f ms %9.0f ms %8.2f\n", "exec to first painted frame", v, b, v / b }'
   awk -v v="$pss_v" -v b="$pss_b" 'BEGIN { printf "%-34s %8.1f MiB %8.1f MiB %8.2f\n", "process tree PSS after 5 s idle", v / 1024, b / 1024, v / b }'
+  printf 'each run, first frame in ms: velmo %s; bare %s\n' "$(sort -n "$work/velmo$2.frame" | xargs)" \
+    "$(sort -n "$work/bare$2.frame" | xargs)"
 }
 
 # Both as shipped, then both with WebKit's accelerated compositing off: with
