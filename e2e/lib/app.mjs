@@ -58,7 +58,12 @@ export async function launchApp({ home, env = {} } = {}) {
     throw new Error(`the app did not start: ${error.message}\nits standard error:\n${await stderr()}`);
   }
   const pid = Number((await readFile(join(runDir, "pid"), "utf8")).trim());
-  await waitForPage(driver);
+  try {
+    await waitForPage(driver);
+  } catch (error) {
+    await driver.quit().catch(() => {});
+    throw new Error(`${error.message}\nthe app's standard error:\n${await stderr()}`);
+  }
 
   // The app's exit status once the launcher has collected it, else null.
   const exitStatus = async () => {
