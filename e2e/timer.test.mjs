@@ -177,6 +177,27 @@ describe("compact mode", () => {
   });
 });
 
+describe("fullscreen", () => {
+  test("F shows the whole page fullscreen and F again leaves it", async () => {
+    const app = await launchApp();
+    try {
+      const { driver } = app;
+      await waitFor(() => clockText(driver), { message: "the timer screen" });
+      await sleep(300);
+      await press(driver, "f");
+      await waitFor(() => driver.executeScript("return document.fullscreenElement === document.documentElement"), {
+        message: "the page to be fullscreen",
+      });
+      await waitFor(async () => (await windowStates(app)).includes("_NET_WM_STATE_FULLSCREEN"), { message: "a fullscreen window" });
+      await press(driver, "f");
+      await waitFor(async () => !(await windowStates(app)).includes("_NET_WM_STATE_FULLSCREEN"), { message: "fullscreen to end" });
+      assert.equal(await driver.executeScript("return document.fullscreenElement"), null);
+    } finally {
+      await app.quit();
+    }
+  });
+});
+
 describe("a shader background", () => {
   test("draws through WebGL behind the timer", async () => {
     const app = await launchApp();
