@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useId, useState } from "react";
 import { Upload } from "lucide-react";
 import { toast } from "sonner";
 import { Button } from "@/components/ui/button";
@@ -38,6 +38,7 @@ export function SettingsScreen() {
   const { background, customWallpapers, timerAnimation, setBackground, addWallpaper, setTimerAnimation } =
     useAppearanceStore();
   const version = useVersion();
+  const digitLabelId = useId();
 
   const isActive = (choice: BackgroundChoice) =>
     background.kind === choice.kind && background.value === choice.value;
@@ -104,11 +105,13 @@ export function SettingsScreen() {
         <h2 className="text-lg font-medium">Timer</h2>
         <div className="flex items-center justify-between rounded-lg bg-black/30 px-4 py-3 backdrop-blur">
           <div>
-            <div id="digit-animation-label" className="text-sm font-medium">Digit animation</div>
+            <div id={digitLabelId} className="text-sm font-medium">
+              Digit animation
+            </div>
             <div className="text-xs text-white/50">Roll each digit as the time changes</div>
           </div>
           <Switch
-            aria-labelledby="digit-animation-label"
+            aria-labelledby={digitLabelId}
             checked={timerAnimation}
             onCheckedChange={setTimerAnimation}
           />
