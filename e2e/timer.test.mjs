@@ -106,6 +106,23 @@ describe("an unfinished run", () => {
     }
   });
 
+  test("a reload while running brings the run back paused at the time of the reload", async () => {
+    const app = await launchApp();
+    try {
+      const { driver } = app;
+      await startStopwatch(driver);
+      await waitFor(async () => (await clockText(driver)) === "00:03", { message: "three seconds of running" });
+      await driver.navigate().refresh();
+      await waitForPage(driver);
+      const shown = await waitFor(() => clockText(driver), { message: "the timer screen" });
+      assert.ok(["00:03", "00:04"].includes(shown), `shown ${shown}`);
+      await sleep(1200);
+      assert.equal(await clockText(driver), shown, "the restored run waits for the user");
+    } finally {
+      await app.quit();
+    }
+  });
+
   test("survives a killed process, paused at its last autosave", async () => {
     const first = await launchApp();
     let elapsedAtKill;
