@@ -30,7 +30,9 @@ export function RollingDigit({ char }: { char: string }) {
 /** Clock text whose characters roll one by one as they change. */
 export function RollingDigits({ value }: { value: string }) {
   return (
-    <span className="inline-flex">
+    // Top-aligned: the clipping boxes would otherwise sit on the text's
+    // baseline and make the clock taller than its plain-text form.
+    <span className="inline-flex align-top">
       {[...value].map((char, slot) => (
         // Slots are identified by position so an unchanged character stays put.
         <RollingDigit key={slot} char={char} />
