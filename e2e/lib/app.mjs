@@ -57,7 +57,7 @@ export async function launchApp({ home, env = {} } = {}) {
   } catch (error) {
     throw new Error(`the app did not start: ${error.message}\nits standard error:\n${await stderr()}`);
   }
-  const pid = Number((await readFile(join(runDir, "pid"), "utf8")).trim());
+  const pid = Number(await waitFor(() => readFile(join(runDir, "pid"), "utf8"), { message: "the app's process id" }));
   try {
     await waitForPage(driver);
   } catch (error) {

@@ -12,26 +12,19 @@ wait_until() {  # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds
   done
 }
 
-# Starts Xvfb on a display number nobody holds (Xvfb's own lock settles a race
-# with another run) and openbox on it; exports DISPLAY and what keeps the apps
-# off the session bus and the accessibility bus.
+# Starts Xvfb on a display number of its own choosing (-displayfd: Xvfb
+# takes the first free number under its own lock, so runs started at the same
+# moment never share a server) and openbox on it; exports DISPLAY and what
+# keeps the apps off the session bus and the accessibility bus.
 start_display() {
-  local n pid display=""
-  for n in $(seq 90 190); do
-    { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pid=$!
-    if wait_until 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$pid" 2>/dev/null; then
-      pids+=("$pid")
-      display=":$n"
-      break
-    fi
-    kill "$pid" 2>/dev/null || true
-  done
-  if [ -z "$display" ]; then
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=("$!")
+  if ! wait_until 10 grep -q '[0-9]' "$work/display"; then
     echo "could not start Xvfb" >&2
+    cat "$work/xvfb.log" >&2
     return 1
   fi
+  local display=":$(tr -dc '0-9' <"$work/display")"
 
   export DISPLAY="$display"
   export GDK_BACKEND=x11
