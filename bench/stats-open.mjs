@@ -2,7 +2,7 @@
 // sessions in the database, next to the timer screen. Run it through the
 // real-app harness:
 //
-//   e2e/run bench/stats-open.mjs
+//   bench/stats-open.sh   (or: e2e/run bench/stats-open.mjs)
 //
 // Each sample starts on the settings screen, clicks a navigation link and
 // stops at the first painted frame that shows the screen with its content:

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Open time of the statistics screen with a year of daily sessions, against
+# the timer screen's, in the test build under the real-app harness:
+#   bench/stats-open.sh            (SAMPLES=N for more or fewer rounds; 15)
+# VELMO_TEST_EXE overrides the executable (default build/default/velmo-test).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+exec "$root/e2e/run" "$root/bench/stats-open.mjs"
