@@ -27,7 +27,7 @@ type AppearanceActions = {
 
 export type AppearanceState = AppearanceData & AppearanceActions;
 
-export const initialAppearance: AppearanceData = {
+const initialAppearance: AppearanceData = {
   background: DEFAULT_BACKGROUND,
   customWallpapers: [],
   shaderConfigs: DEFAULT_SHADER_CONFIGS,
