@@ -39,7 +39,8 @@ static long window_pid(Display *d, Window w) {
   unsigned char *data = NULL;
   long pid = -1;
   if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success && data != NULL && count == 1)
+                         &count, &after, &data) == Success &&
+      data != NULL && count == 1)
     pid = (long)*(unsigned long *)data;
   if (data) XFree(data);
   return pid;
@@ -53,7 +54,8 @@ static Window find_window(Display *d, pid_t pid) {
   unsigned char *data = NULL;
   Window found = 0;
   if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 1024, False,
-                         XA_WINDOW, &type, &format, &count, &after, &data) == Success && data != NULL) {
+                         XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data != NULL) {
     Window *windows = (Window *)data;
     for (unsigned long i = 0; i < count && !found; i++)
       if (window_pid(d, windows[i]) == pid) found = windows[i];
@@ -74,8 +76,8 @@ static int painted(Display *d, Window w) {
   XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &left, &top, &child);
   long differing = 0, total = 0;
   for (int row = 1; row <= 9; row++) {
-    XImage *image = XGetImage(d, DefaultRootWindow(d), left, top + attributes.height * row / 10, attributes.width, 1,
-                              AllPlanes, ZPixmap);
+    XImage *image = XGetImage(d, DefaultRootWindow(d), left, top + attributes.height * row / 10,
+                              attributes.width, 1, AllPlanes, ZPixmap);
     if (image == NULL) return 0;
     for (int x = 0; x < image->width; x++) {
       unsigned long p = XGetPixel(image, x, 0);

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -33,12 +34,12 @@ const char* mimeTypeFor(std::string_view path) {
   std::string extension(extensionOf(path));
   std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
   static constexpr std::pair<std::string_view, const char*> kTypes[] = {
-      {".html", "text/html"},        {".js", "text/javascript"},  {".mjs", "text/javascript"},
-      {".css", "text/css"},          {".json", "application/json"}, {".map", "application/json"},
-      {".svg", "image/svg+xml"},     {".png", "image/png"},       {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},       {".webp", "image/webp"},     {".gif", "image/gif"},
-      {".ico", "image/x-icon"},      {".woff", "font/woff"},      {".woff2", "font/woff2"},
-      {".ttf", "font/ttf"},          {".wasm", "application/wasm"}, {".txt", "text/plain"},
+      {".html", "text/html"},    {".js", "text/javascript"},    {".mjs", "text/javascript"},
+      {".css", "text/css"},      {".json", "application/json"}, {".map", "application/json"},
+      {".svg", "image/svg+xml"}, {".png", "image/png"},         {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},   {".webp", "image/webp"},       {".gif", "image/gif"},
+      {".ico", "image/x-icon"},  {".woff", "font/woff"},        {".woff2", "font/woff2"},
+      {".ttf", "font/ttf"},      {".wasm", "application/wasm"}, {".txt", "text/plain"},
   };
   for (const auto& [ext, type] : kTypes) {
     if (extension == ext) return type;

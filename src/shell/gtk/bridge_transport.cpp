@@ -1,7 +1,6 @@
 #include "shell/gtk/bridge_transport.hpp"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <utility>
 
@@ -36,7 +35,8 @@ std::string propertyText(JSCValue* object, const char* name) {
 // Error object.
 std::string encodeAnswer(const std::expected<std::string, std::string>& answer) {
   if (answer) return "{\"ok\":" + *answer + "}";
-  return nlohmann::json{{"error", answer.error()}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json{{"error", answer.error()}}.dump(-1, ' ', false,
+                                                        nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ void BridgeTransport::finishCalls() {
   g_thread_pool_free(std::exchange(workers_, nullptr), FALSE, TRUE);
 }
 
-gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                                    BridgeTransport* self) {
+gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, BridgeTransport* self) {
   // The message does not say which frame sent it: navigation is confined to
   // the app's origin, and this check refuses anything the view shows besides.
   if (!isAppUri(webkit_web_view_get_uri(self->view_))) {

@@ -14,15 +14,16 @@ GtkPort::GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer)
   // A resize is asynchronous under a window manager; until the window's size
   // changes (to the size asked for, or to what the manager allowed), reads
   // and centring use the size asked for, not the stale one.
-  g_signal_connect(window_, "configure-event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, GtkPort* self) -> gboolean {
-                     const auto& pending = self->pendingResize_;
-                     if (pending && (event->width != pending->before.width || event->height != pending->before.height)) {
-                       self->pendingResize_.reset();
-                     }
-                     return FALSE;
-                   }),
-                   this);
+  g_signal_connect(
+      window_, "configure-event",
+      G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, GtkPort* self) -> gboolean {
+        const auto& pending = self->pendingResize_;
+        if (pending && (event->width != pending->before.width || event->height != pending->before.height)) {
+          self->pendingResize_.reset();
+        }
+        return FALSE;
+      }),
+      this);
 }
 
 GtkPort::~GtkPort() {
@@ -119,7 +120,8 @@ void GtkPort::centreWindow() {
   post([this] {
     const GdkRectangle area = workArea();
     const WindowSize size = outerSize();
-    gtk_window_move(window_, area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2);
+    gtk_window_move(window_, area.x + (area.width - size.width) / 2,
+                    area.y + (area.height - size.height) / 2);
   });
 }
 
@@ -178,21 +180,22 @@ void GtkPort::showDialog(const OpenFileRequest& request, std::promise<FileAnswer
     gtk_file_chooser_add_filter(chooser, filter);  // takes ownership
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog_), TRUE);
-  g_signal_connect(dialog_, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, GtkPort* self) {
-                     if (response != GTK_RESPONSE_ACCEPT) {
-                       self->finishDialog(std::string{});
-                       return;
-                     }
-                     char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-                     if (path == nullptr) {
-                       self->finishDialog(std::unexpected(std::string("the chosen file is not a local file")));
-                       return;
-                     }
-                     std::string chosen(path);
-                     g_free(path);
-                     self->finishDialog(std::move(chosen));
-                   }),
-                   this);
+  g_signal_connect(
+      dialog_, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, GtkPort* self) {
+        if (response != GTK_RESPONSE_ACCEPT) {
+          self->finishDialog(std::string{});
+          return;
+        }
+        char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+        if (path == nullptr) {
+          self->finishDialog(std::unexpected(std::string("the chosen file is not a local file")));
+          return;
+        }
+        std::string chosen(path);
+        g_free(path);
+        self->finishDialog(std::move(chosen));
+      }),
+      this);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog_));
 }
 

@@ -59,8 +59,8 @@ class GtkPort final : public ShellPort {
   GtkWindow* window_;
   const std::optional<std::string> openFileAnswer_;
   std::mutex queueMutex_;
-  bool closed_ = false;            // guarded by queueMutex_
-  std::mutex dialogMutex_;         // one open-file dialog at a time
+  bool closed_ = false;     // guarded by queueMutex_
+  std::mutex dialogMutex_;  // one open-file dialog at a time
   std::mutex logMutex_;
   // Main thread only.
   struct PendingResize {

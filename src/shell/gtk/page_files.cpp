@@ -12,7 +12,8 @@ __asm__(
     ".balign 16\n"
     ".global velmo_page_bundle_start\n"
     "velmo_page_bundle_start:\n"
-    ".incbin \"" VELMO_PAGE_BUNDLE "\"\n"
+    ".incbin \"" VELMO_PAGE_BUNDLE
+    "\"\n"
     ".global velmo_page_bundle_end\n"
     "velmo_page_bundle_end:\n"
     ".byte 0\n"

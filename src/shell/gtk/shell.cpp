@@ -24,8 +24,8 @@ namespace {
 WebKitWebContext* newWebContext() {
   char* dataDir = g_build_filename(g_get_user_data_dir(), "Velmo", "webview", nullptr);
   char* cacheDir = g_build_filename(g_get_user_cache_dir(), "Velmo", "webview", nullptr);
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", dataDir, "base-cache-directory", cacheDir, nullptr);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", dataDir,
+                                                                   "base-cache-directory", cacheDir, nullptr);
   g_free(dataDir);
   g_free(cacheDir);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
@@ -38,18 +38,19 @@ WebKitWebContext* newWebContext() {
 
 WebKitUserContentManager* newContentManager() {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  WebKitUserScript* script =
-      webkit_user_script_new(bridgeScript(Bridge::methodNames()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(
+      bridgeScript(Bridge::methodNames()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
   return manager;
 }
 
-WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* manager, const WindowOptions& options,
-                          bool automated) {
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                            manager, "is-controlled-by-automation", automated, nullptr));
+WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* manager,
+                          const WindowOptions& options, bool automated) {
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                   manager, "is-controlled-by-automation", automated, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_fullscreen(settings, options.pageFullscreen);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -91,10 +92,12 @@ gboolean centreOnFirstMap(GtkWidget* window, GdkEvent*, GtkPort* port) {
 
 }  // namespace
 
-std::expected<void, std::string> runShell(const WindowOptions& options, App& app, const TestSupport* testSupport) {
+std::expected<void, std::string> runShell(const WindowOptions& options, App& app,
+                                          const TestSupport* testSupport) {
   // The program reads no command line: GTK gets none.
   if (!gtk_init_check(nullptr, nullptr)) {
-    return std::unexpected(std::string("cannot open a display (DISPLAY and WAYLAND_DISPLAY unset or unreachable)"));
+    return std::unexpected(
+        std::string("cannot open a display (DISPLAY and WAYLAND_DISPLAY unset or unreachable)"));
   }
 
   WebKitWebContext* context = newWebContext();
