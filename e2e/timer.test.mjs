@@ -1,5 +1,6 @@
 // The stopwatch in the real app: keys drive it, a run survives a reload and
-// a crash, a reset is stored, and compact mode changes the window.
+// a crash, a reset is stored, compact mode and fullscreen change the window,
+// and a shader backdrop draws through WebGL.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { writeFile } from "node:fs/promises";
@@ -33,6 +34,7 @@ async function startStopwatch(driver) {
   await waitFor(async () => (await clockText(driver)) === "00:01", { message: "the clock to start" });
   return pressedAt;
 }
+
 const clockText = (driver) =>
   driver.executeScript(`return document.querySelector('[role="timer"]')?.getAttribute("aria-label")`);
 const compactClockText = (driver) =>
