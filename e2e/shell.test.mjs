@@ -209,6 +209,15 @@ describe("a fresh start", () => {
       server.close();
     }
   });
+
+  test("look-alike origins are foreign too", async () => {
+    const marker = await app.driver.executeScript("return (window.e2eMarker = Math.random())");
+    for (const url of ["app://velmo.example/", "app://other/", "app://velmo:8080/", "data:text/html,<p>x</p>"]) {
+      await app.driver.executeScript("location.href = arguments[0]", url);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal(await app.driver.executeScript("return window.e2eMarker"), marker, `navigated to ${url}`);
+    }
+  });
 });
 
 describe("across a restart", () => {
