@@ -18,6 +18,10 @@ if [ ! -x "$velmo" ]; then
   exit 2
 fi
 
+# The bare window renders as Velmo chooses to on this machine
+# (src/shell/gtk/gpu_less_renderer.cpp), so both sides compare like for like.
+[ -d /dev/dri ] || export WEBKIT_DISABLE_DMABUF_RENDERER="${WEBKIT_DISABLE_DMABUF_RENDERER:-1}"
+
 tools="$root/build/bench-startup"
 mkdir -p "$tools"
 cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11

@@ -85,9 +85,7 @@ const fmt = (xs) =>
   `median ${median(xs).toFixed(1)} ms, min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)}`;
 
 test("statistics screen open time against the timer screen", async () => {
-  // The DMA-BUF renderer paces frames by a display that Xvfb does not have:
-  // without this the page gets about one animation frame a second.
-  const app = await launchApp({ env: { WEBKIT_DISABLE_DMABUF_RENDERER: "1" } });
+  const app = await launchApp();
   try {
     const { driver } = app;
     const seeded = await seedYear(driver);

@@ -20,6 +20,10 @@ if [ ! -x "$velmo" ]; then
   exit 2
 fi
 
+# The bare window renders as Velmo chooses to on this machine
+# (src/shell/gtk/gpu_less_renderer.cpp), so both sides compare like for like.
+[ -d /dev/dri ] || export WEBKIT_DISABLE_DMABUF_RENDERER="${WEBKIT_DISABLE_DMABUF_RENDERER:-1}"
+
 tools="$root/build/bench-timer-cpu"
 mkdir -p "$tools"
 # shellcheck disable=SC2046  # pkg-config prints several flags

@@ -12,6 +12,7 @@
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/bridge_transport.hpp"
 #include "shell/gtk/drag_region.hpp"
+#include "shell/gtk/gpu_less_renderer.hpp"
 #include "shell/gtk/gtk_port.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/navigation_guard.hpp"
@@ -94,6 +95,7 @@ gboolean centreOnFirstMap(GtkWidget* window, GdkEvent*, GtkPort* port) {
 
 std::expected<void, std::string> runShell(const WindowOptions& options, App& app,
                                           const TestSupport* testSupport) {
+  preferSharedMemoryRendererWithoutGpu();
   // The program reads no command line: GTK gets none.
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected(
