@@ -12,34 +12,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
 idle_seconds=5
-velmo="${VELMO_EXE:-$root/build/default/velmo}"
-if [ ! -x "$velmo" ]; then
-  echo "bench/startup.sh: $velmo not built; run: cmake --preset default && cmake --build --preset default" >&2
-  exit 2
-fi
-
-# The bare window renders as Velmo chooses to on this machine
-# (src/shell/gtk/gpu_less_renderer.cpp), so both sides compare like for like.
-[ -d /dev/dri ] || export WEBKIT_DISABLE_DMABUF_RENDERER="${WEBKIT_DISABLE_DMABUF_RENDERER:-1}"
-
-tools="$root/build/bench-startup"
-mkdir -p "$tools"
+source "$root/bench/lib/common.sh"
 cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11
-# shellcheck disable=SC2046  # pkg-config prints several flags
-cc -O2 -Wall -o "$tools/bare-window" "$root/bench/startup/bare-window.c" $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
-
-work="$(mktemp -d -t velmo-bench.XXXXXX)"
-pids=()
-source "$root/e2e/lib/display.sh"
-finish() {
-  local status=$?
-  stop_started
-  rm -rf "$work"
-  exit "$status"
-}
-trap finish EXIT
-trap 'exit 130' INT TERM
-start_display
 
 # measure NAME PROGRAM [VAR=VALUE...]: one cold start in a fresh home folder;
 # appends the figures to $work/NAME.frame and $work/NAME.pss.

@@ -14,33 +14,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 settle_seconds=6
-velmo="${VELMO_EXE:-$root/build/default/velmo}"
-if [ ! -x "$velmo" ]; then
-  echo "bench/timer-cpu.sh: $velmo not built; run: cmake --preset default && cmake --build --preset default" >&2
-  exit 2
-fi
-
-# The bare window renders as Velmo chooses to on this machine
-# (src/shell/gtk/gpu_less_renderer.cpp), so both sides compare like for like.
-[ -d /dev/dri ] || export WEBKIT_DISABLE_DMABUF_RENDERER="${WEBKIT_DISABLE_DMABUF_RENDERER:-1}"
-
-tools="$root/build/bench-timer-cpu"
-mkdir -p "$tools"
-# shellcheck disable=SC2046  # pkg-config prints several flags
-cc -O2 -Wall -o "$tools/ticking-window" "$root/bench/timer-cpu/ticking-window.c" $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
-
-work="$(mktemp -d -t velmo-bench.XXXXXX)"
-pids=()
-source "$root/e2e/lib/display.sh"
-finish() {
-  local status=$?
-  stop_started
-  rm -rf "$work"
-  exit "$status"
-}
-trap finish EXIT
-trap 'exit 130' INT TERM
-start_display
+source "$root/bench/lib/common.sh"
 
 # tree_ticks PID: user + system clock ticks of PID and all its descendants.
 tree_ticks() {
@@ -77,12 +51,14 @@ new_home() {
   mktemp -d "$work/home.XXXXXX"
 }
 
-# start PROGRAM [HOME]: runs it in HOME (default a fresh one); sets $started.
-# Not called in a subshell, so `pids` keeps it for the clean-up on exit.
+# start HOME PROGRAM [ARG...]: runs it in HOME (a fresh one when empty);
+# sets $started. Not called in a subshell, so `pids` keeps it for the
+# clean-up on exit.
 start() {
-  local home="${2:-$(new_home)}"
+  local home="${1:-$(new_home)}"
+  shift
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" "$1" >/dev/null 2>&1 &
+    XDG_CACHE_HOME="$home/.cache" "$@" >/dev/null 2>&1 &
   started=$!
   pids+=("$started")
 }
@@ -95,7 +71,7 @@ stop() {
 # measure_velmo NAME [HOME]: starts Velmo, presses Space, sets NAME to the CPU figure.
 measure_velmo() {
   local window
-  start "$velmo" "${2:-}"
+  start "${2:-}" "$velmo"
   window="$(xdotool search --sync --onlyvisible --pid "$started" | head -n 1)"
   sleep "$settle_seconds"
   xdotool windowactivate --sync "$window"
@@ -118,7 +94,7 @@ sqlite3 "$plain_home/.config/Velmo/velmo.db" \
 measure_velmo plain_cpu "$plain_home"
 
 echo "ticking window: starting" >&2
-start "$tools/ticking-window"
+start "" "$tools/bare-window" --ticking
 xdotool search --sync --onlyvisible --pid "$started" >/dev/null
 sleep $((settle_seconds + 2))
 bare_cpu="$(measure "$started")"

@@ -1,27 +1,34 @@
-/* The yardstick for the running stopwatch: a GTK 3 window of the same size
- * holding a WebKitGTK web view whose page rewrites one line of text four
- * times a second. */
+/* The yardstick the benchmarks hold Velmo against: a GTK 3 window of Velmo's
+ * size and dark background holding a WebKitGTK web view on a one-line page.
+ *   bare-window            a static line (start-up and memory)
+ *   bare-window --ticking  the line rewritten four times a second (CPU) */
 #include <gtk/gtk.h>
+#include <string.h>
 #include <webkit2/webkit2.h>
 
-static const char page[] =
+static const char static_page[] = "<body style=\"background:#fff\">Hello</body>";
+
+static const char ticking_page[] =
     "<body style=\"background:#111;color:#fff;font:64px monospace\">"
     "<div id=\"t\"></div><script>"
     "const t = document.getElementById('t'); const start = Date.now();"
     "setInterval(() => { t.textContent = ((Date.now() - start) / 1000).toFixed(1); }, 250);"
     "</script></body>";
 
-int main(void) {
+int main(int argc, char **argv) {
+  const int ticking = argc > 1 && strcmp(argv[1], "--ticking") == 0;
   gtk_init(NULL, NULL);
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window), "Ticking");
+  gtk_window_set_title(GTK_WINDOW(window), "Bare");
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 720);
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
 
   WebKitWebView *view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  const GdkRGBA background = {10 / 255.0, 10 / 255.0, 12 / 255.0, 1.0};
+  webkit_web_view_set_background_color(view, &background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  webkit_web_view_load_html(view, page, NULL);
+  webkit_web_view_load_html(view, ticking ? ticking_page : static_page, NULL);
 
   gtk_widget_show_all(window);
   gtk_main();
