@@ -1,10 +1,8 @@
 import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryRouter } from "react-router";
-import { resetAppearanceStore } from "@/features/appearance/appearanceStore";
-import { resetMiniModeStore } from "@/features/mini/miniModeStore";
-import { TIMER_STORAGE_KEY, resetTimerStore, useTimerStore } from "@/features/timer/timerStore";
+import { TIMER_STORAGE_KEY, useTimerStore } from "@/features/timer/timerStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { AppFrame } from "./AppFrame";
@@ -52,13 +50,6 @@ beforeEach(() => {
   fakeClock(T0);
   backend = installFakeBackend();
   frameRenders.count = 0;
-});
-
-afterEach(() => {
-  resetTimerStore();
-  resetMiniModeStore();
-  resetAppearanceStore();
-  vi.useRealTimers();
 });
 
 describe("AppFrame", () => {

@@ -1,9 +1,9 @@
 import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryRouter, useLocation } from "react-router";
-import { resetMiniModeStore, useMiniModeStore } from "@/features/mini/miniModeStore";
-import { resetTimerStore, useTimerStore } from "@/features/timer/timerStore";
+import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { useTimerStore } from "@/features/timer/timerStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { useShortcuts } from "./useShortcuts";
@@ -36,12 +36,6 @@ function renderAt(path = "/") {
 beforeEach(() => {
   fakeClock(new Date(2024, 2, 10, 9));
   backend = installFakeBackend();
-});
-
-afterEach(() => {
-  resetTimerStore();
-  resetMiniModeStore();
-  vi.useRealTimers();
 });
 
 describe("shortcuts", () => {

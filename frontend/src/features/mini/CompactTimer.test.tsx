@@ -1,23 +1,15 @@
 import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, expect, it, vi } from "vitest";
-import { resetAppearanceStore } from "@/features/appearance/appearanceStore";
-import { resetTimerStore, useTimerStore } from "@/features/timer/timerStore";
+import { beforeEach, expect, it, vi } from "vitest";
+import { useTimerStore } from "@/features/timer/timerStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { CompactTimer } from "./CompactTimer";
-import { resetMiniModeStore, useMiniModeStore } from "./miniModeStore";
+import { useMiniModeStore } from "./miniModeStore";
 
 beforeEach(() => {
   fakeClock(new Date(2024, 2, 10, 9));
   installFakeBackend();
-});
-
-afterEach(() => {
-  resetTimerStore();
-  resetMiniModeStore();
-  resetAppearanceStore();
-  vi.useRealTimers();
 });
 
 it("shows the running clock as plain text over the backdrop, with play/pause and expand", async () => {

@@ -1,8 +1,6 @@
-import { afterEach, expect, it } from "vitest";
+import { expect, it } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
-import { resetMiniModeStore, useMiniModeStore } from "./miniModeStore";
-
-afterEach(resetMiniModeStore);
+import { useMiniModeStore } from "./miniModeStore";
 
 const { toggleMini } = useMiniModeStore.getState();
 

@@ -1,5 +1,5 @@
 import { render, screen, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { StatsScreen } from "./StatsScreen";
 import { focusTooltipValue } from "./FocusChart";
@@ -10,7 +10,6 @@ beforeEach(() => {
   vi.useFakeTimers({ toFake: ["Date"] });
   vi.setSystemTime(NOW);
 });
-afterEach(() => vi.useRealTimers());
 
 const summary = { todaySec: 3900, weekSec: 7200, monthSec: 45, totalSec: 90061, sessions: 12, streakDay: 1 };
 

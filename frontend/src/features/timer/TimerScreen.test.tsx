@@ -1,12 +1,12 @@
 import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { resetAppearanceStore, useAppearanceStore } from "@/features/appearance/appearanceStore";
-import { resetMiniModeStore, useMiniModeStore } from "@/features/mini/miniModeStore";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useAppearanceStore } from "@/features/appearance/appearanceStore";
+import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { TimerScreen } from "./TimerScreen";
-import { TIMER_STORAGE_KEY, resetTimerStore, useTimerStore } from "./timerStore";
+import { TIMER_STORAGE_KEY, useTimerStore } from "./timerStore";
 
 const T0 = new Date(2024, 2, 10, 9, 0, 0).getTime();
 
@@ -26,13 +26,6 @@ function renderScreen() {
 beforeEach(() => {
   fakeClock(T0);
   installFakeBackend();
-});
-
-afterEach(() => {
-  resetTimerStore();
-  resetMiniModeStore();
-  resetAppearanceStore();
-  vi.useRealTimers();
 });
 
 describe("TimerScreen", () => {

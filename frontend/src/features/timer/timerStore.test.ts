@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
-import { TIMER_STORAGE_KEY, resetTimerStore, useTimerStore } from "./timerStore";
+import { TIMER_STORAGE_KEY, useTimerStore } from "./timerStore";
 
 const T0 = new Date(2024, 2, 10, 9, 0, 0).getTime();
 const S0 = T0 / 1000;
@@ -17,11 +17,6 @@ beforeEach(() => {
   vi.useFakeTimers();
   vi.setSystemTime(T0);
   backend = installFakeBackend();
-});
-
-afterEach(() => {
-  resetTimerStore();
-  vi.useRealTimers();
 });
 
 describe("reset", () => {
