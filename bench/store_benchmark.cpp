@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "store/store.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -59,18 +58,6 @@ void fill(const std::string& path, std::int64_t count) {
 // removed with its folder at exit.
 class Databases {
  public:
-  Databases() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmo-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-  }
-  Databases(const Databases&) = delete;
-  Databases& operator=(const Databases&) = delete;
-  ~Databases() {
-    stores.clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
   velmo::Store& with(std::int64_t sessions) {
     auto& store = stores[sessions];
     if (!store) store = create(sessions);
@@ -79,7 +66,7 @@ class Databases {
 
  private:
   std::unique_ptr<velmo::Store> create(std::int64_t sessions) {
-    const std::string path = (folder / ("sessions-" + std::to_string(sessions) + ".db")).string();
+    const std::string path = folder.path("sessions-" + std::to_string(sessions) + ".db");
     auto schema = velmo::Store::Open(path);
     if (!schema) throw std::runtime_error(schema.error());
     (void)(*schema)->Close();
@@ -92,7 +79,7 @@ class Databases {
     return std::move(*opened);
   }
 
-  std::filesystem::path folder;
+  velmo::testing::TempDir folder;  // declared first, so removed after the stores close
   std::map<std::int64_t, std::unique_ptr<velmo::Store>> stores;
 };
 
