@@ -134,16 +134,27 @@ describe("import", () => {
   test("the real file dialog, driven by the keyboard", async () => {
     const { driver } = await start();
     await driver.findElement(By.xpath('//button[contains(., "Import image")]')).click();
-    const { stdout } = await waitFor(
-      () => run("xdotool", ["search", "--onlyvisible", "--name", "Choose a background image"]).catch(() => null),
-      { message: "the open-file dialog" },
-    );
-    const dialog = stdout.trim().split("\n")[0];
-    await run("xdotool", ["windowactivate", "--sync", dialog]);
-    // A leading "/" opens the dialog's location field.
-    await run("xdotool", ["type", "--delay", "20", picture]);
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    await run("xdotool", ["key", "Return"]);
+    // The dialog's window id, or null while none is shown.
+    const findDialog = () =>
+      run("xdotool", ["search", "--onlyvisible", "--name", "Choose a background image"]).then(
+        ({ stdout }) => stdout.trim().split("\n")[0],
+        () => null,
+      );
+    const dialogGone = async () => (await findDialog()) === null;
+    const dialog = await waitFor(findDialog, { message: "the open-file dialog" });
+    // Keys typed while the dialog is still settling can be lost, so open its
+    // location field explicitly and type again while the dialog stays up.
+    for (let attempt = 1; !(await dialogGone()); attempt++) {
+      assert.ok(attempt <= 3, "the dialog took the typed path");
+      await run("xdotool", ["windowactivate", "--sync", dialog]);
+      await run("xdotool", ["key", "ctrl+l"]);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await run("xdotool", ["key", "ctrl+a"]);
+      await run("xdotool", ["type", "--delay", "20", picture]);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await run("xdotool", ["key", "Return"]);
+      await waitFor(dialogGone, { timeout: 3000, message: "the dialog to close" }).catch(() => {});
+    }
     await toast(driver, "Background imported");
     assert.ok(await pressed(await imageTile(driver, "Custom")));
   });
