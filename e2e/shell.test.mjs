@@ -1,10 +1,11 @@
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { mkdir, mkdtemp, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchApp, waitForPage } from "./lib/app.mjs";
+import { launchAppForSuite } from "./lib/suite.mjs";
 import { BridgeRejection, callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
 import {
@@ -23,11 +24,7 @@ import {
 const near = (actual, expected, slack = 2) => Math.abs(actual - expected) <= slack;
 
 describe("a fresh start", () => {
-  let app;
-  before(async () => {
-    app = await launchApp();
-  });
-  after(() => app?.quit());
+  const app = launchAppForSuite();
 
   test("opens the window titled Velmo, 1280 by 720 inside, centred on the screen", async () => {
     assert.equal(await windowTitle(app), "Velmo");

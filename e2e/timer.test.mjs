@@ -6,8 +6,9 @@ import { execFile } from "node:child_process";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { launchApp, waitForPage } from "./lib/app.mjs";
+import { launchAppForSuite } from "./lib/suite.mjs";
 import { callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
 import { screenshot, windowContent, windowFrame, windowStates } from "./lib/x11.mjs";
@@ -46,11 +47,7 @@ const storedRecord = (driver) =>
 const seconds = (clock) => clock.split(":").reduce((total, part) => total * 60 + Number(part), 0);
 
 describe("the timer screen", () => {
-  let app;
-  before(async () => {
-    app = await launchApp();
-  });
-  after(() => app?.quit());
+  const app = launchAppForSuite();
 
   test("Space starts the clock, L adds lap rows, Space pauses", async () => {
     const { driver } = app;
@@ -158,11 +155,7 @@ describe("an unfinished run", () => {
 });
 
 describe("compact mode", () => {
-  let app;
-  before(async () => {
-    app = await launchApp();
-  });
-  after(() => app?.quit());
+  const app = launchAppForSuite();
 
   test("M gives the small always-on-top window with the compact timer, which Space still drives", async () => {
     const { driver } = app;
