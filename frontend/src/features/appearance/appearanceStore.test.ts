@@ -4,6 +4,14 @@ import { DEFAULT_BACKGROUND, DEFAULT_SHADER_CONFIGS } from "./catalogues";
 import { resetAppearanceStore, useAppearanceStore } from "./appearanceStore";
 
 const store = () => useAppearanceStore.getState();
+// What a finished start-up load leaves when nothing stored applies.
+const HYDRATED_DEFAULTS = {
+  background: DEFAULT_BACKGROUND,
+  shaderConfigs: DEFAULT_SHADER_CONFIGS,
+  timerAnimation: true,
+  customWallpapers: [],
+  hydrated: true,
+};
 const custom = { name: "1.png", url: "data:image/png;base64,AA==" };
 
 beforeEach(resetAppearanceStore);
@@ -12,13 +20,7 @@ describe("hydrate", () => {
   it("keeps every default on a first start", async () => {
     installFakeBackend();
     await store().hydrate();
-    expect(store()).toMatchObject({
-      background: DEFAULT_BACKGROUND,
-      shaderConfigs: DEFAULT_SHADER_CONFIGS,
-      timerAnimation: true,
-      customWallpapers: [],
-      hydrated: true,
-    });
+    expect(store()).toMatchObject(HYDRATED_DEFAULTS);
   });
 
   it("applies stored values, merging shader configs per id", async () => {
@@ -47,13 +49,7 @@ describe("hydrate", () => {
       ListWallpapers: async () => null as never,
     });
     await store().hydrate();
-    expect(store()).toMatchObject({
-      background: DEFAULT_BACKGROUND,
-      shaderConfigs: DEFAULT_SHADER_CONFIGS,
-      timerAnimation: true,
-      customWallpapers: [],
-      hydrated: true,
-    });
+    expect(store()).toMatchObject(HYDRATED_DEFAULTS);
   });
 
   it.each([
