@@ -18,6 +18,13 @@
 namespace velmo {
 namespace {
 
+std::string hex(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15]};
+  return out;
+}
+
 using namespace std::chrono_literals;
 using testing::FakePort;
 using testing::querySql;
@@ -157,17 +164,50 @@ TEST_F(AppRunning, ShutdownWaitsForCallsInFlightThenRefusesNewOnes) {
   EXPECT_EQ(app.ListWallpapers().error(), "the application is shutting down");
 }
 
-TEST_F(AppRunning, SettingsHoldOnlyJsonTexts) {
-  for (const char* notJson : {"", "lofi-cafe", "{\"kind\":", "1 2"}) {
-    EXPECT_EQ(app.SetSetting("background", notJson).error(), "the value of setting \"background\" is not a JSON text")
-        << notJson;
+TEST_F(AppRunning, SettingsHoldOnlyValuesThePageCanParse) {
+  const std::string nested64 = std::string(64, '[') + std::string(64, ']');
+  const std::string nested65 = std::string(65, '[') + std::string(65, ']');
+  const std::string nestedDeep = std::string(100000, '[');
+  const struct {
+    std::string value;
+    std::string problem;  // empty: accepted
+  } cases[] = {
+      {"", "is not a JSON text"},
+      {"lofi-cafe", "is not a JSON text"},
+      {"{\"kind\":", "is not a JSON text"},
+      {"1 2", "is not a JSON text"},
+      {"\xEF\xBB\xBF{\"kind\":\"preset\"}", "starts with a byte-order mark"},
+      {R"("\ud800")", "is not a JSON text"},         // a lone surrogate escape
+      {R"("\udc00\ud800")", "is not a JSON text"},  // reversed pair
+      {"\"\xff\"", "is not a JSON text"},          // not UTF-8
+      {nested65, "is nested deeper than 64 levels"},
+      {nestedDeep, "is nested deeper than 64 levels"},
+      {nested64, ""},
+      {R"("\ud83d\ude00")", ""},  // a proper pair
+      {" false ", ""},
+  };
+  const std::string db = dataDir() + "/velmo.db";
+  for (const auto& c : cases) {
+    auto set = app.SetSetting("k", c.value);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(set) << c.value.substr(0, 80);
+    } else {
+      EXPECT_EQ(set.error(), "the value of setting \"k\" " + c.problem) << c.value.substr(0, 80);
+    }
   }
-  EXPECT_TRUE(app.GetSettings().value().empty()) << "a refused value must not be stored";
 
-  ASSERT_TRUE(app.SetSetting("timerAnimation", " false "));
-  // A row another program wrote; it must not hide the good ones.
-  querySql(dataDir() + "/velmo.db", "INSERT INTO settings (key, value) VALUES ('broken', '{oops')");
-  EXPECT_EQ(app.GetSettings().value(), (Settings{{"timerAnimation", " false "}}));
+  // Rows another program wrote: each refused value is left out of the
+  // answer, and hides none of the good ones.
+  querySql(db, "DELETE FROM settings");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    querySql(db, "INSERT INTO settings (key, value) VALUES ('k" + std::to_string(i) + "', CAST(x'" +
+                     hex(cases[i].value) + "' AS TEXT))");
+  }
+  Settings expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].problem.empty()) expected["k" + std::to_string(i)] = cases[i].value;
+  }
+  EXPECT_EQ(app.GetSettings().value(), expected);
 }
 
 }  // namespace

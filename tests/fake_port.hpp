@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/port.hpp"
@@ -27,11 +30,19 @@ class FakePort : public ShellPort {
     return dialogAnswer;
   }
 
+  void leaveFullscreenAndMaximised() override {
+    std::scoped_lock guard(lock);
+    if (!normalSize) return;
+    size = *normalSize;
+    normalSize.reset();
+    operations.push_back("leave fullscreen and maximised");
+  }
   WindowSize windowSize() override {
     std::scoped_lock guard(lock);
     return size;
   }
   void setWindowSize(int width, int height) override {
+    std::this_thread::sleep_for(resizeDelay);
     std::scoped_lock guard(lock);
     size = {width, height};
     operations.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
@@ -77,6 +88,10 @@ class FakePort : public ShellPort {
   std::vector<OpenFileRequest> requests;
   std::expected<std::string, std::string> dialogAnswer = std::string();
   WindowSize size{1280, 720};
+  // How long a resize takes, as a window manager's round trip does.
+  std::chrono::milliseconds resizeDelay{0};
+  // Set while the window is fullscreen or maximised: its size in the normal state.
+  std::optional<WindowSize> normalSize;
   std::vector<std::string> operations;
   std::expected<std::vector<ScreenInfo>, std::string> screenList = std::vector<ScreenInfo>{{true, 2560}};
 };

@@ -23,6 +23,18 @@ TEST_F(MiniWindow, EnterShrinksAndPinsTheWindowAndExitRestoresTheSize) {
   EXPECT_EQ(port.operations, (Operations{"not on top", "size 1000x600", "centre"}));
 }
 
+TEST_F(MiniWindow, EnteringFromMaximisedOrFullscreenLeavesItFirstAndRemembersTheNormalSize) {
+  port.size = {2560, 1440};
+  port.normalSize = WindowSize{900, 500};
+  app.EnterMiniWindow();
+  EXPECT_EQ(port.operations,
+            (Operations{"leave fullscreen and maximised", "on top", "size 300x130", "position 2240,20"}));
+
+  port.operations.clear();
+  app.ExitMiniWindow();
+  EXPECT_EQ(port.operations, (Operations{"not on top", "size 900x500", "centre"}));
+}
+
 TEST_F(MiniWindow, ExitWithoutEnterRestoresTheDefaultSize) {
   app.ExitMiniWindow();
   EXPECT_EQ(port.operations, (Operations{"not on top", "size 1280x800", "centre"}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "printers.hpp"
 #include "store/local_time.hpp"
 #include "store/store.hpp"
@@ -74,6 +76,14 @@ TEST_F(Statistics, ContributionsWithoutAPositiveCountCoverTheLastYear) {
   save(localTime(2023, 5, 16, 12, 30), 9);  // 365 days back: outside
   const std::vector<DayTotal> lastYear{{"2023-05-17", 5}};
   for (int days : {365, 0, -3}) EXPECT_EQ(store->GetContributions(days).value(), lastYear) << days;
+}
+
+TEST_F(Statistics, ContributionsOfTheLargestCountsLookBackACentury) {
+  openAt(localTime(2024, 5, 15, 12));
+  save(localTime(1930, 1, 1, 12), 3);  // inside a century
+  save(localTime(1920, 1, 1, 12), 4);  // beyond it
+  const std::vector<DayTotal> century{{"1930-01-01", 3}};
+  for (int days : {36525, 1000000, INT_MAX}) EXPECT_EQ(store->GetContributions(days).value(), century) << days;
 }
 
 TEST_F(Statistics, WeekdayMonCountsFromMonday) {

@@ -29,6 +29,7 @@ TEST(Store, FirstOpenCreatesSchemaInWalModeAndReopeningKeepsEverything) {
     auto store = openStore(path);
     ASSERT_TRUE(store->SaveSession({.StartedAt = 100, .EndedAt = 200, .DurationSec = 100}));
     ASSERT_TRUE(store->SetSetting("background", R"({"kind":"preset"})"));
+    EXPECT_EQ(store->JournalMode(), "wal");
     ASSERT_TRUE(store->Close());
   }
   EXPECT_EQ(querySql(path, "PRAGMA journal_mode"), "wal");
@@ -42,6 +43,11 @@ TEST(Store, FirstOpenCreatesSchemaInWalModeAndReopeningKeepsEverything) {
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->Sessions, 1);
   EXPECT_EQ(again->GetSettings().value().at("background"), R"({"kind":"preset"})");
+}
+
+TEST(Store, ReportsTheJournalModeWhereWalIsRefused) {
+  auto inMemory = openStore(":memory:");
+  EXPECT_EQ(inMemory->JournalMode(), "memory");
 }
 
 TEST(Store, OpenFailsWithSqliteTextWhenTheFileCannotBeADatabase) {

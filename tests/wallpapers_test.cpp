@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
 
 #include <filesystem>
 #include <fstream>
@@ -89,16 +95,77 @@ TEST_F(Wallpapers, CancelledOrFailedDialogCreatesNothing) {
   EXPECT_TRUE(filesIn(mediaDir()).empty());
 }
 
-TEST_F(Wallpapers, ACopyThatFailsMidwayLeavesNoPartialFile) {
-  // A folder opens for reading but fails on the first read, after the
-  // destination file has been created.
-  std::filesystem::create_directory(home.path("folder.png"));
-  port.dialogAnswer = home.path("folder.png");
-  auto imported = app.ImportWallpaper();
-  ASSERT_FALSE(imported);
-  EXPECT_EQ(imported.error(), "read " + home.path("folder.png") + ": Is a directory");
-  EXPECT_TRUE(filesIn(mediaDir()).empty());
-  EXPECT_TRUE(app.ListWallpapers().value().empty());
+// Runs `call` on a thread of its own and waits at most ten seconds for it. A
+// call stuck opening a FIFO is set free by opening the FIFO's other end, so
+// a regression fails the test instead of hanging it.
+template <class Call>
+auto boundedCall(Call call, const std::vector<std::string>& fifos) {
+  auto result = std::async(std::launch::async, call);
+  if (result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    ADD_FAILURE() << "the call blocked";
+    for (const std::string& fifo : fifos) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  }
+  return result.get();
+}
+
+TEST_F(Wallpapers, OnlyRegularFilesUpTo50MiBAreListedOrImported) {
+  const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+  const auto deviceLink = [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); };
+  const auto folder = [](const std::string& path) { std::filesystem::create_directory(path); };
+  const auto sparse = [](std::uintmax_t bytes) {
+    return [bytes](const std::string& path) {
+      writeFile(path, "");
+      std::filesystem::resize_file(path, bytes);
+    };
+  };
+  const auto picture = [](const std::string& path) { writeFile(path, "pixels"); };
+  const auto danglingLink = [](const std::string& path) { std::filesystem::create_symlink("/nowhere/x.png", path); };
+  constexpr std::uintmax_t mebibyte = 1024 * 1024;
+
+  const struct {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    std::string importError;  // with the path in front; empty: imported
+  } cases[] = {
+      {"a-fifo.jpg", fifo, " is not a regular file"},
+      {"b-device.png", deviceLink, " is not a regular file"},
+      {"c-folder.jpg", folder, " is not a regular file"},
+      {"d-huge.jpg", sparse(51 * mebibyte), " is larger than 50 MiB (53477376 bytes)"},
+      {"e-largest.jpg", sparse(50 * mebibyte), ""},
+      {"f-Photo.JPG", picture, ""},
+      {"g-gone.png", danglingLink, ": No such file or directory"},
+  };
+  std::filesystem::create_directory(home.path("sources"));
+  std::vector<std::string> fifos;
+  for (const auto& c : cases) {
+    for (const std::string& path : {mediaDir() + "/" + c.name, home.path("sources/" + c.name)}) {
+      c.make(path);
+      if (std::filesystem::is_fifo(path)) fifos.push_back(path);
+    }
+  }
+
+  auto listed = boundedCall([&] { return app.ListWallpapers(); }, fifos);
+  ASSERT_TRUE(listed) << listed.error();
+  std::vector<std::string> names;
+  for (const Wallpaper& wallpaper : *listed) names.push_back(wallpaper.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"e-largest.jpg", "f-Photo.JPG"}));
+  EXPECT_EQ(listed->back().URL, "data:image/jpeg;base64," + base64Encode("pixels"));
+  EXPECT_EQ(port.logged, (std::vector<std::string>{"wallpaper left out: " + mediaDir() +
+                                                   "/d-huge.jpg is larger than 50 MiB (53477376 bytes)"}));
+
+  std::filesystem::remove_all(mediaDir());
+  std::filesystem::create_directory(mediaDir());
+  for (const auto& c : cases) {
+    const std::string source = home.path("sources/" + c.name);
+    port.dialogAnswer = source;
+    auto imported = boundedCall([&] { return app.ImportWallpaper(); }, fifos);
+    if (c.importError.empty()) {
+      EXPECT_TRUE(imported) << c.name << ": " << imported.error();
+    } else {
+      EXPECT_EQ(imported.error(), (c.name == "g-gone.png" ? "open " : "") + source + c.importError) << c.name;
+    }
+  }
+  EXPECT_EQ(filesIn(mediaDir()).size(), 2u) << "a refused import leaves no file behind";
 }
 
 TEST_F(Wallpapers, ListServesEveryReadableFileInByteOrder) {

@@ -1,8 +1,7 @@
 #include "app/app.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "app/data_dir.hpp"
+#include "app/setting_value.hpp"
 #include "shell/port.hpp"
 #include "store/store.hpp"
 
@@ -16,20 +15,24 @@ constexpr unsigned directoryMode = 0755;
 App::App() = default;
 App::~App() = default;
 
-void App::startup(ShellPort& port) {
-  ctx = &port;
+void App::startup(ShellPort& shell) {
+  port = &shell;
   auto base = userConfigDir();
   if (!base) base = homeDir();
   dataDir = (base ? *base + "/" : std::string()) + "Velmo";
   mediaDir = dataDir + "/wallpapers";
 
   if (auto made = makeDirectories(mediaDir, directoryMode); !made) {
-    ctx->logError("mkdir data dir: " + made.error());
+    port->logError("mkdir data dir: " + made.error());
   }
   if (auto opened = Store::Open(dataDir + "/velmo.db"); opened) {
     store = std::move(*opened);
+    if (store->JournalMode() != "wal") {
+      port->logError("the database runs in journal mode \"" + store->JournalMode() +
+                     "\" instead of WAL: the file system refused it");
+    }
   } else {
-    ctx->logError("open store: " + opened.error());
+    port->logError("open store: " + opened.error());
   }
   gate.open();
 }
@@ -45,56 +48,45 @@ std::expected<CallGate::Pass, std::string> App::admit() {
   return pass;
 }
 
-std::expected<std::pair<CallGate::Pass, Store*>, std::string> App::admitWithStore() {
+template <class Call>
+auto App::withStore(Call call) -> std::invoke_result_t<Call, Store&> {
   auto pass = admit();
   if (!pass) return std::unexpected(pass.error());
   if (!store) return std::unexpected("the session store is not available: it could not be opened at start-up");
-  return std::pair{std::move(*pass), store.get()};
+  return call(*store);
 }
 
 std::string App::GetVersion() const { return "1.0.0"; }
 
 std::expected<Session, std::string> App::SaveSession(const Session& s) {
-  auto admitted = admitWithStore();
-  if (!admitted) return std::unexpected(admitted.error());
-  return admitted->second->SaveSession(s);
+  return withStore([&](Store& store) { return store.SaveSession(s); });
 }
 
 std::expected<Summary, std::string> App::GetSummary() {
-  auto admitted = admitWithStore();
-  if (!admitted) return std::unexpected(admitted.error());
-  return admitted->second->GetSummary();
+  return withStore([](Store& store) { return store.GetSummary(); });
 }
 
 std::expected<std::vector<DayTotal>, std::string> App::GetContributions(int days) {
-  auto admitted = admitWithStore();
-  if (!admitted) return std::unexpected(admitted.error());
-  return admitted->second->GetContributions(days);
+  return withStore([&](Store& store) { return store.GetContributions(days); });
 }
 
 std::expected<std::vector<DayTotal>, std::string> App::GetDailyTotals(std::int64_t from, std::int64_t to) {
-  auto admitted = admitWithStore();
-  if (!admitted) return std::unexpected(admitted.error());
-  return admitted->second->GetDailyTotals(from, to);
+  return withStore([&](Store& store) { return store.GetDailyTotals(from, to); });
 }
 
 std::expected<Settings, std::string> App::GetSettings() {
-  auto admitted = admitWithStore();
-  if (!admitted) return std::unexpected(admitted.error());
-  auto settings = admitted->second->GetSettings();
-  if (!settings) return settings;
-  // A value that is not JSON cannot be handed to the page as a value.
-  std::erase_if(*settings, [](const auto& entry) { return !nlohmann::json::accept(entry.second); });
+  auto settings = withStore([](Store& store) { return store.GetSettings(); });
+  // Rows written by older versions or by hand may hold what the page could
+  // not parse; one such row must not spoil the others.
+  if (settings) std::erase_if(*settings, [](const auto& entry) { return !checkSettingValue(entry.second); });
   return settings;
 }
 
 std::expected<void, std::string> App::SetSetting(const std::string& key, const std::string& value) {
-  if (!nlohmann::json::accept(value)) {
-    return std::unexpected("the value of setting \"" + key + "\" is not a JSON text");
+  if (auto checked = checkSettingValue(value); !checked) {
+    return std::unexpected("the value of setting \"" + key + "\" " + checked.error());
   }
-  auto admitted = admitWithStore();
-  if (!admitted) return std::unexpected(admitted.error());
-  return admitted->second->SetSetting(key, value);
+  return withStore([&](Store& store) { return store.SetSetting(key, value); });
 }
 
 }  // namespace velmo

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/call_gate.hpp"
@@ -26,7 +27,7 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  void startup(ShellPort& port);
+  void startup(ShellPort& shell);
   void shutdown();
 
   std::string GetVersion() const;
@@ -35,7 +36,7 @@ class App {
   std::expected<Summary, std::string> GetSummary();
   std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
   std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
-  // Only values that are JSON texts: one bad row never spoils the rest.
+  // Only values the page can parse: one bad row never spoils the rest.
   std::expected<Settings, std::string> GetSettings();
   std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
 
@@ -48,13 +49,14 @@ class App {
  private:
   // Waits for startup(); fails once shutdown() has begun.
   std::expected<CallGate::Pass, std::string> admit();
-  // admit() plus the open store.
-  std::expected<std::pair<CallGate::Pass, Store*>, std::string> admitWithStore();
+  // Runs `call` on the open store once admit() lets it in.
+  template <class Call>
+  auto withStore(Call call) -> std::invoke_result_t<Call, Store&>;
 
   CallGate gate;
 
   // Written once by startup(), read-only afterwards.
-  ShellPort* ctx = nullptr;
+  ShellPort* port = nullptr;
   std::unique_ptr<Store> store;
   std::string dataDir;
   std::string mediaDir;

@@ -5,9 +5,14 @@
 namespace velmo {
 
 std::string base64Encode(std::string_view bytes) {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  appendBase64(out, bytes);
+  return out;
+}
+
+void appendBase64(std::string& out, std::string_view bytes) {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  out.reserve(out.size() + base64Size(bytes.size()));
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     const std::uint32_t group = static_cast<std::uint8_t>(bytes[i]) << 16 |
@@ -26,7 +31,6 @@ std::string base64Encode(std::string_view bytes) {
     out += rest == 2 ? alphabet[group >> 6 & 63] : '=';
     out += '=';
   }
-  return out;
 }
 
 }  // namespace velmo

@@ -18,17 +18,20 @@ void App::EnterMiniWindow() {
   auto pass = admit();
   if (!pass) return;
 
-  const WindowSize size = ctx->windowSize();
+  // The size to come back to is the normal one, not a maximised or
+  // fullscreen size the compact window would never be restored from.
+  port->leaveFullscreenAndMaximised();
+  const WindowSize size = port->windowSize();
   {
     std::scoped_lock guard(prevSizeLock);
     prevW = size.width;
     prevH = size.height;
   }
-  ctx->setAlwaysOnTop(true);
-  ctx->setWindowSize(miniWidth, miniHeight);
+  port->setAlwaysOnTop(true);
+  port->setWindowSize(miniWidth, miniHeight);
 
   int screenWidth = fallbackScreenWidth;
-  if (auto screens = ctx->screens()) {
+  if (auto screens = port->screens()) {
     for (const ScreenInfo& screen : *screens) {
       if (screen.isCurrent) {
         screenWidth = screen.width;
@@ -36,7 +39,7 @@ void App::EnterMiniWindow() {
       }
     }
   }
-  ctx->setWindowPosition(screenWidth - miniRightOffset, miniTop);
+  port->setWindowPosition(screenWidth - miniRightOffset, miniTop);
 }
 
 void App::ExitMiniWindow() {
@@ -50,13 +53,13 @@ void App::ExitMiniWindow() {
     width = prevW;
     height = prevH;
   }
-  ctx->setAlwaysOnTop(false);
+  port->setAlwaysOnTop(false);
   if (width > 0) {
-    ctx->setWindowSize(width, height);
+    port->setWindowSize(width, height);
   } else {
-    ctx->setWindowSize(restoredWidth, restoredHeight);
+    port->setWindowSize(restoredWidth, restoredHeight);
   }
-  ctx->centreWindow();
+  port->centreWindow();
 }
 
 }  // namespace velmo

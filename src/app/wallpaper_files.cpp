@@ -31,8 +31,6 @@ class FileDescriptor {
   int fd;
 };
 
-constexpr std::size_t chunkSize = 64 * 1024;
-
 // read() that carries on after a signal interrupts it.
 ssize_t readSome(int fd, char* buffer, std::size_t size) {
   ssize_t n;
@@ -42,27 +40,20 @@ ssize_t readSome(int fd, char* buffer, std::size_t size) {
   return n;
 }
 
-std::expected<void, std::string> writeAll(int fd, const char* data, std::size_t size, const std::string& path) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+std::expected<void, std::string> writeAll(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(systemError("write", path, errno));
     }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
 }
 
-std::expected<void, std::string> copyBytes(int from, const std::string& src, int to, const std::string& dst) {
-  std::string buffer(chunkSize, '\0');
-  for (;;) {
-    const ssize_t n = readSome(from, buffer.data(), buffer.size());
-    if (n < 0) return std::unexpected(systemError("read", src, errno));
-    if (n == 0) return {};
-    if (auto written = writeAll(to, buffer.data(), static_cast<std::size_t>(n), dst); !written) return written;
-  }
+std::unexpected<ImageError> imageError(ImageProblem problem, std::string text) {
+  return std::unexpected(ImageError{problem, std::move(text)});
 }
 
 }  // namespace
@@ -83,28 +74,46 @@ std::string mimeTypeFor(std::string_view extension) {
   return "image/jpeg";
 }
 
-std::expected<std::string, std::string> dataURL(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) return std::unexpected(systemError("open", path, errno));
-  std::string bytes;
-  std::string buffer(chunkSize, '\0');
-  for (;;) {
-    const ssize_t n = readSome(file.get(), buffer.data(), buffer.size());
-    if (n < 0) return std::unexpected(systemError("read", path, errno));
-    if (n == 0) break;
-    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+std::expected<std::string, ImageError> readImage(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) return imageError(ImageProblem::unreadable, systemError("open", path, errno));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return imageError(ImageProblem::unreadable, systemError("stat", path, errno));
+  if (!S_ISREG(info.st_mode)) return imageError(ImageProblem::notRegularFile, path + " is not a regular file");
+  if (info.st_size > maxImageBytes) {
+    return imageError(ImageProblem::tooLarge, path + " is larger than 50 MiB (" + std::to_string(info.st_size) +
+                                                  " bytes)");
   }
-  return "data:" + mimeTypeFor(fileExtension(path)) + ";base64," + base64Encode(bytes);
+
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t n = readSome(file.get(), bytes.data() + filled, bytes.size() - filled);
+    if (n < 0) return imageError(ImageProblem::unreadable, systemError("read", path, errno));
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  // The file shrank while it was read; what grew after fstat is left out.
+  bytes.resize(filled);
+  return bytes;
 }
 
-std::expected<void, std::string> copyFile(const std::string& src, const std::string& dst) {
-  FileDescriptor from(::open(src.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!from.valid()) return std::unexpected(systemError("open", src, errno));
-  FileDescriptor to(::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!to.valid()) return std::unexpected(systemError("open", dst, errno));
-  auto copied = copyBytes(from.get(), src, to.get(), dst);
-  if (!copied) ::unlink(dst.c_str());
-  return copied;
+std::string dataURL(std::string_view name, std::string_view bytes) {
+  const std::string prefix = "data:" + mimeTypeFor(fileExtension(name)) + ";base64,";
+  std::string url;
+  url.reserve(prefix.size() + base64Size(bytes.size()));
+  url += prefix;
+  appendBase64(url, bytes);
+  return url;
+}
+
+std::expected<void, std::string> writeNewFile(const std::string& path, std::string_view bytes) {
+  FileDescriptor to(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!to.valid()) return std::unexpected(systemError("open", path, errno));
+  auto written = writeAll(to.get(), bytes, path);
+  if (!written) ::unlink(path.c_str());
+  return written;
 }
 
 std::expected<std::vector<std::string>, std::string> sortedEntryNames(const std::string& dir) {
@@ -124,11 +133,6 @@ std::expected<std::vector<std::string>, std::string> sortedEntryNames(const std:
   // std::string compares as unsigned bytes, which is the order wanted.
   std::ranges::sort(names);
   return names;
-}
-
-bool isDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace velmo

@@ -10,18 +10,21 @@ std::expected<Wallpaper, std::string> App::ImportWallpaper() {
   auto pass = admit();
   if (!pass) return std::unexpected(pass.error());
 
-  auto chosen = ctx->openFile({"Choose a background image", {{"Images", "*.jpg;*.jpeg;*.png;*.webp"}}});
+  auto chosen = port->openFile({"Choose a background image", {{"Images", "*.jpg;*.jpeg;*.png;*.webp"}}});
   if (!chosen) return std::unexpected(chosen.error());
   if (chosen->empty()) return Wallpaper{};
 
+  // Checked and read before anything is created, so a refused file leaves
+  // nothing behind.
+  auto bytes = readImage(*chosen);
+  if (!bytes) return std::unexpected(bytes.error().text);
   const auto nanoseconds =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
   const std::string name = std::to_string(nanoseconds.count()) + fileExtension(*chosen);
-  const std::string dest = mediaDir + "/" + name;
-  if (auto copied = copyFile(*chosen, dest); !copied) return std::unexpected(copied.error());
-  auto url = dataURL(dest);
-  if (!url) return std::unexpected(url.error());
-  return Wallpaper{name, std::move(*url)};
+  if (auto written = writeNewFile(mediaDir + "/" + name, *bytes); !written) {
+    return std::unexpected(written.error());
+  }
+  return Wallpaper{name, dataURL(name, *bytes)};
 }
 
 std::expected<std::vector<Wallpaper>, std::string> App::ListWallpapers() {
@@ -32,10 +35,15 @@ std::expected<std::vector<Wallpaper>, std::string> App::ListWallpapers() {
   if (!names) return std::unexpected(names.error());
   std::vector<Wallpaper> wallpapers;
   for (std::string& name : *names) {
-    const std::string path = mediaDir + "/" + name;
-    if (isDirectory(path)) continue;
-    // An unreadable file is left out; the others still reach the page.
-    if (auto url = dataURL(path)) wallpapers.push_back({std::move(name), std::move(*url)});
+    // Folders, devices, FIFOs and unreadable files are left out quietly; the
+    // others still reach the page. Only an oversized picture is worth a line.
+    auto bytes = readImage(mediaDir + "/" + name);
+    if (bytes) {
+      std::string url = dataURL(name, *bytes);
+      wallpapers.push_back({std::move(name), std::move(url)});
+    } else if (bytes.error().problem == ImageProblem::tooLarge) {
+      port->logError("wallpaper left out: " + bytes.error().text);
+    }
   }
   return wallpapers;
 }

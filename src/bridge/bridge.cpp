@@ -1,5 +1,6 @@
 #include "bridge/bridge.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -50,8 +51,16 @@ Handler bindAction(Method method) {
   };
 }
 
-const std::vector<std::pair<std::string, Handler>>& methods() {
-  static const std::vector<std::pair<std::string, Handler>> table = {
+struct Method {
+  std::string name;
+  Handler handler;
+  // Drives the window or a dialog: runs after the calls of its kind that
+  // came before it, never beside them.
+  bool inOrder = false;
+};
+
+const std::vector<Method>& methods() {
+  static const std::vector<Method> table = {
       {"GetVersion", route<>(&App::GetVersion)},
       {"SaveSession", route<Session>(&App::SaveSession)},
       {"GetSummary", route<>(&App::GetSummary)},
@@ -59,12 +68,18 @@ const std::vector<std::pair<std::string, Handler>>& methods() {
       {"GetDailyTotals", route<std::int64_t, std::int64_t>(&App::GetDailyTotals)},
       {"GetSettings", route<>(&App::GetSettings)},
       {"SetSetting", route<std::string, std::string>(&App::SetSetting)},
-      {"ImportWallpaper", route<>(&App::ImportWallpaper)},
+      {"ImportWallpaper", route<>(&App::ImportWallpaper), true},
       {"ListWallpapers", route<>(&App::ListWallpapers)},
-      {"EnterMiniWindow", bindAction(&App::EnterMiniWindow)},
-      {"ExitMiniWindow", bindAction(&App::ExitMiniWindow)},
+      {"EnterMiniWindow", bindAction(&App::EnterMiniWindow), true},
+      {"ExitMiniWindow", bindAction(&App::ExitMiniWindow), true},
   };
   return table;
+}
+
+const Method* find(std::string_view name) {
+  const auto& table = methods();
+  const auto found = std::ranges::find(table, name, &Method::name);
+  return found == table.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -73,14 +88,13 @@ Bridge::Bridge(App& app) : app_(app) {}
 
 std::expected<std::string, std::string> Bridge::call(std::string_view method, std::string_view argsJson) const {
   try {
-    const auto& table = methods();
-    const auto found = std::ranges::find(table, method, &std::pair<std::string, Handler>::first);
-    if (found == table.end()) return std::unexpected("unknown method: " + std::string(method));
+    const Method* found = find(method);
+    if (found == nullptr) return std::unexpected("unknown method: " + std::string(method));
 
     const json list = json::parse(argsJson, nullptr, false);
     if (list.is_discarded()) return std::unexpected("error parsing arguments: the arguments are not valid JSON");
     if (!list.is_array()) return std::unexpected("error parsing arguments: the arguments are not a JSON array");
-    return found->second(app_, list);
+    return found->handler(app_, list);
   } catch (const std::exception& error) {
     return std::unexpected(std::string("internal error: ") + error.what());
   } catch (...) {
@@ -91,10 +105,15 @@ std::expected<std::string, std::string> Bridge::call(std::string_view method, st
 const std::vector<std::string>& Bridge::methodNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
-    for (const auto& entry : methods()) all.push_back(entry.first);
+    for (const Method& entry : methods()) all.push_back(entry.name);
     return all;
   }();
   return names;
+}
+
+bool Bridge::runsInOrder(std::string_view method) {
+  const Method* found = find(method);
+  return found != nullptr && found->inOrder;
 }
 
 }  // namespace velmo

@@ -22,6 +22,10 @@ class Bridge {
   // Names of every bound method, for the shell to publish to the page.
   static const std::vector<std::string>& methodNames();
 
+  // Whether calls of `method` must run one at a time in arrival order: those
+  // that drive the window or a dialog.
+  static bool runsInOrder(std::string_view method);
+
  private:
   App& app_;
 };

@@ -41,6 +41,10 @@ class ShellPort {
   // the user cancelled.
   virtual std::expected<std::string, std::string> openFile(const OpenFileRequest& request) = 0;
 
+  // Leaves fullscreen and the maximised state, if the window is in either,
+  // and returns once the window manager has applied that (or after a short
+  // bound), so that windowSize() then reads the window's real normal size.
+  virtual void leaveFullscreenAndMaximised() = 0;
   virtual WindowSize windowSize() = 0;
   virtual void setWindowSize(int width, int height) = 0;
   // Relative to the visible (work) area of the window's current screen.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "store/local_time.hpp"
@@ -9,6 +10,11 @@ namespace {
 
 // How far back the streak looks; it can never be longer than this window.
 constexpr int streakWindowDays = 400;
+
+// The longest window GetContributions looks back: a century. Longer ones are
+// cut to it, since far beyond the calendar's range they would stop meaning a
+// date at all.
+constexpr std::int64_t maxContributionDays = 36525;
 
 }  // namespace
 
@@ -36,7 +42,7 @@ std::expected<std::vector<DayTotal>, std::string> Store::dailyTotalsLocked(std::
 }
 
 std::expected<std::vector<DayTotal>, std::string> Store::GetContributions(int days) {
-  const std::int64_t back = days <= 0 ? 364 : std::int64_t{days} - 1;
+  const std::int64_t back = days <= 0 ? 364 : std::min<std::int64_t>(days, maxContributionDays) - 1;
   const std::int64_t from = addCalendarDays(now(), -back);
   const std::int64_t to = now();
   return GetDailyTotals(from, to);

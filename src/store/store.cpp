@@ -9,8 +9,9 @@
 namespace velmo {
 namespace {
 
-// Long enough for any write of this app's own load; also covers a second
-// process holding the file briefly.
+// How long a statement waits for a lock another connection holds (a backup
+// tool, the sqlite3 shell) before it fails with "database is locked". Long
+// enough for any write of this app's own load.
 constexpr int busyTimeoutMs = 5000;
 
 constexpr const char* schema =
@@ -48,7 +49,17 @@ std::expected<std::unique_ptr<Store>, std::string> Store::Open(const std::string
   }
   std::unique_ptr<Store> store(new Store(db, std::move(now)));
   sqlite3_busy_timeout(db, busyTimeoutMs);
-  if (auto pragmas = execute(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;"); !pragmas) {
+  // WAL lets readers and the writer overlap. Some file systems refuse it, and
+  // the pragma then answers the mode still in force instead of failing.
+  {
+    auto mode = Statement::prepare(db, "PRAGMA journal_mode=WAL");
+    if (!mode) return std::unexpected(mode.error());
+    if (auto row = mode->step(); !row) return std::unexpected(row.error());
+    store->journal = mode->text(0);
+  }
+  // In WAL mode NORMAL keeps the database consistent through a power cut; the
+  // last commits before it may be rolled back, never half applied.
+  if (auto pragmas = execute(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"); !pragmas) {
     return std::unexpected(pragmas.error());
   }
   if (auto migrated = store->migrate(); !migrated) return std::unexpected(migrated.error());
@@ -64,6 +75,8 @@ std::expected<void, std::string> Store::Close() {
   db = nullptr;
   return {};
 }
+
+const std::string& Store::JournalMode() const { return journal; }
 
 std::expected<sqlite3*, std::string> Store::handle() const {
   if (db == nullptr) return std::unexpected("the session store is closed");

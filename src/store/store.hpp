@@ -30,6 +30,9 @@ class Store {
 
   std::expected<void, std::string> Close();
 
+  // The journal mode in force: "wal" unless the file system refused it.
+  const std::string& JournalMode() const;
+
   std::expected<Session, std::string> SaveSession(const Session& s);
 
   std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
@@ -52,6 +55,7 @@ class Store {
   std::mutex lock;  // guards db and every statement run on it
   sqlite3* db = nullptr;
   Clock now;
+  std::string journal;  // set by Open, read-only afterwards
 };
 
 }  // namespace velmo

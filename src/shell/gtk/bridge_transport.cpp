@@ -1,7 +1,9 @@
 #include "shell/gtk/bridge_transport.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "shell/gtk/app_scheme.hpp"
@@ -9,14 +11,25 @@
 
 namespace velmo::gtk {
 
-struct BridgeTransport::Call {
-  std::string method;
-  std::string argsJson;
-  WebKitScriptMessageReply* reply;  // owned; answered and released on the main thread
-  JSCContext* context;              // owned; the reply value is built in the sender's context
-};
-
 namespace {
+
+// Enough to overlap a slow call with quick ones; the store serialises its
+// own work, so more threads would only wait.
+unsigned poolThreads() { return std::clamp(std::thread::hardware_concurrency(), 2U, 4U); }
+
+// A call's way back to the page, answered and released on the main thread.
+struct Reply {
+  WebKitScriptMessageReply* reply;  // owned
+  JSCContext* context;              // owned; the reply value is built in the sender's context
+
+  void send(const std::string& answer) const {
+    JSCValue* value = jsc_value_new_string(context, answer.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  }
+};
 
 std::string propertyText(JSCValue* object, const char* name) {
   JSCValue* property = jsc_value_object_get_property(object, name);
@@ -42,10 +55,7 @@ std::string encodeAnswer(const std::expected<std::string, std::string>& answer) 
 }  // namespace
 
 BridgeTransport::BridgeTransport(const Bridge& bridge, WebKitWebView* view)
-    : bridge_(bridge),
-      view_(view),
-      // Unlimited threads: every call gets one, idle ones are reused.
-      workers_(g_thread_pool_new(&BridgeTransport::runCall, this, -1, FALSE, nullptr)) {
+    : view_(view), calls_(bridge, poolThreads()) {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view_);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName, nullptr);
   g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
@@ -59,8 +69,8 @@ BridgeTransport::~BridgeTransport() {
 }
 
 void BridgeTransport::finishCalls() {
-  if (workers_ == nullptr) return;
-  g_thread_pool_free(std::exchange(workers_, nullptr), FALSE, TRUE);
+  finished_ = true;
+  calls_.finish();
 }
 
 gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message,
@@ -71,29 +81,16 @@ gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message
     webkit_script_message_reply_return_error_message(reply, "the bridge is not available to this page");
     return TRUE;
   }
-  if (self->workers_ == nullptr) {
+  if (self->finished_) {
     webkit_script_message_reply_return_error_message(reply, "the application is shutting down");
     return TRUE;
   }
-  auto* call = new Call{propertyText(message, "method"), propertyText(message, "args"),
-                        webkit_script_message_reply_ref(reply),
-                        JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))};
-  g_thread_pool_push(self->workers_, call, nullptr);
+  const Reply back{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))};
+  self->calls_.submit(propertyText(message, "method"), propertyText(message, "args"),
+                      [back](CallDispatcher::Answer answer) {
+                        postToMainThread([back, text = encodeAnswer(answer)] { back.send(text); });
+                      });
   return TRUE;
-}
-
-void BridgeTransport::runCall(gpointer data, gpointer selfData) {
-  auto* call = static_cast<Call*>(data);
-  auto* self = static_cast<BridgeTransport*>(selfData);
-  std::string answer = encodeAnswer(self->bridge_.call(call->method, call->argsJson));
-  postToMainThread([call, answer = std::move(answer)] {
-    JSCValue* value = jsc_value_new_string(call->context, answer.c_str());
-    webkit_script_message_reply_return_value(call->reply, value);
-    g_object_unref(value);
-    webkit_script_message_reply_unref(call->reply);
-    g_object_unref(call->context);
-    delete call;
-  });
 }
 
 }  // namespace velmo::gtk

@@ -3,13 +3,15 @@
 #include <webkit2/webkit2.h>
 
 #include "bridge/bridge.hpp"
+#include "bridge/call_dispatcher.hpp"
 
 namespace velmo::gtk {
 
-// Carries the page's calls to the bridge and the answers back. Each call runs
-// on a worker thread of its own, so calls overlap and a slow one (an open
-// dialog) holds up no other; answers are delivered on the main thread through
-// the message's own reply, which leaves the page's user activation intact.
+// Carries the page's calls to the bridge and the answers back. Calls run off
+// the main thread through a CallDispatcher, so they overlap and a slow one (an
+// open dialog) holds up no other; answers are delivered on the main thread
+// through the message's own reply, which leaves the page's user activation
+// intact.
 class BridgeTransport {
  public:
   BridgeTransport(const Bridge& bridge, WebKitWebView* view);
@@ -25,14 +27,12 @@ class BridgeTransport {
   static constexpr const char* kHandlerName = "velmoBridge";
 
  private:
-  struct Call;
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                             BridgeTransport* self);
-  static void runCall(gpointer call, gpointer self);
 
-  const Bridge& bridge_;
   WebKitWebView* view_;
-  GThreadPool* workers_;
+  CallDispatcher calls_;
+  bool finished_ = false;  // main thread only
 };
 
 }  // namespace velmo::gtk

@@ -1,10 +1,12 @@
 #include "shell/gtk/gtk_port.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <utility>
 
+#include "shell/gtk/file_filter.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace velmo::gtk {
@@ -21,9 +23,16 @@ GtkPort::GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer)
         if (pending && (event->width != pending->before.width || event->height != pending->before.height)) {
           self->pendingResize_.reset();
         }
+        self->settleStateChange(true);
         return FALSE;
       }),
       this);
+  g_signal_connect(window_, "window-state-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventWindowState*, GtkPort* self) -> gboolean {
+                     self->settleStateChange(false);
+                     return FALSE;
+                   }),
+                   this);
 }
 
 GtkPort::~GtkPort() {
@@ -38,6 +47,8 @@ void GtkPort::close() {
   }
   drainMainThread();
   if (dialog_ != nullptr) finishDialog(std::string{});
+  if (stateChange_) stateChange_->done->set_value();
+  stateChange_.reset();
 }
 
 bool GtkPort::post(std::function<void()> task) {
@@ -92,6 +103,46 @@ GdkRectangle GtkPort::workArea() const {
   GdkRectangle area{0, 0, 1920, 1080};
   if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
   return area;
+}
+
+namespace {
+
+constexpr auto kStateChangeBound = std::chrono::seconds(1);
+constexpr auto kLeftStates = GdkWindowState(GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_MAXIMIZED);
+
+GdkWindowState windowState(GtkWindow* window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+  return gdkWindow != nullptr ? gdk_window_get_state(gdkWindow) : GdkWindowState{};
+}
+
+}  // namespace
+
+void GtkPort::leaveFullscreenAndMaximised() {
+  auto done = std::make_shared<std::promise<void>>();
+  auto settled = done->get_future();
+  const bool queued = post([this, done] {
+    const GdkWindowState state = windowState(window_);
+    if ((state & kLeftStates) == 0) {
+      done->set_value();
+      return;
+    }
+    if (stateChange_) stateChange_->done->set_value();
+    stateChange_ = StateChange{done};
+    if ((state & GDK_WINDOW_STATE_FULLSCREEN) != 0) gtk_window_unfullscreen(window_);
+    if ((state & GDK_WINDOW_STATE_MAXIMIZED) != 0) gtk_window_unmaximize(window_);
+  });
+  // The window manager answers in its own time, or never (no window manager
+  // at all): wait a bounded while, then carry on with whatever size it has.
+  if (queued) settled.wait_for(kStateChangeBound);
+}
+
+void GtkPort::settleStateChange(bool configured) {
+  if (!stateChange_) return;
+  stateChange_->configured = stateChange_->configured || configured;
+  // Window managers send the normal size before or after the state change.
+  if ((windowState(window_) & kLeftStates) != 0 || !stateChange_->configured) return;
+  stateChange_->done->set_value();
+  stateChange_.reset();
 }
 
 WindowSize GtkPort::windowSize() {
@@ -171,13 +222,7 @@ void GtkPort::showDialog(const OpenFileRequest& request, std::promise<FileAnswer
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
   for (const FileFilter& wanted : request.filters) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, wanted.displayName.c_str());
-    std::istringstream globs(wanted.pattern);
-    for (std::string glob; std::getline(globs, glob, ';');) {
-      if (!glob.empty()) gtk_file_filter_add_pattern(filter, glob.c_str());
-    }
-    gtk_file_chooser_add_filter(chooser, filter);  // takes ownership
+    gtk_file_chooser_add_filter(chooser, newFileFilter(wanted));  // takes ownership
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog_), TRUE);
   g_signal_connect(

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ class GtkPort final : public ShellPort {
 
   void logError(std::string_view message) override;
   std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override;
+  void leaveFullscreenAndMaximised() override;
   WindowSize windowSize() override;
   void setWindowSize(int width, int height) override;
   void setWindowPosition(int x, int y) override;
@@ -54,6 +56,9 @@ class GtkPort final : public ShellPort {
   WindowSize decorationSize() const;
   GdkRectangle workArea() const;
   void showDialog(const OpenFileRequest& request, std::promise<FileAnswer>& answer);
+  // Settles a pending leaveFullscreenAndMaximised() once the window is normal
+  // again and has its normal size.
+  void settleStateChange(bool configured);
   void finishDialog(FileAnswer answer);
 
   GtkWindow* window_;
@@ -68,6 +73,11 @@ class GtkPort final : public ShellPort {
     WindowSize before;     // content size when it was asked for
   };
   std::optional<PendingResize> pendingResize_;  // until the window manager answers it
+  struct StateChange {
+    std::shared_ptr<std::promise<void>> done;
+    bool configured = false;  // a size arrived since it was asked for
+  };
+  std::optional<StateChange> stateChange_;
   GtkFileChooserNative* dialog_ = nullptr;
   std::promise<FileAnswer>* dialogAnswer_ = nullptr;
 };

@@ -13,10 +13,12 @@
 #include "shell/gtk/bridge_transport.hpp"
 #include "shell/gtk/drag_region.hpp"
 #include "shell/gtk/gpu_less_renderer.hpp"
+#include "shell/gtk/graceful_close.hpp"
 #include "shell/gtk/gtk_port.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/test_support.hpp"
+#include "shell/gtk/web_process_recovery.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -61,6 +63,9 @@ WebKitWebView* newWebView(WebKitWebContext* context, WebKitUserContentManager* m
   const GdkRGBA background{options.background.red / 255.0, options.background.green / 255.0,
                            options.background.blue / 255.0, 1.0};
   webkit_web_view_set_background_color(view, &background);
+  // The default menu offers Back, Reload and Inspect: nothing a user of this
+  // app needs, and ways to lose the page's state.
+  g_signal_connect(view, "context-menu", G_CALLBACK(+[] { return TRUE; }), nullptr);
   return view;
 }
 
@@ -112,14 +117,14 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
   guardNavigation(view);
   enableDragRegions(view, window);
   if (testSupport != nullptr) testSupport->allowAutomation(context, view);
-  // A script's window.close() (and the end of a WebDriver session) ends the app.
-  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   {
     GtkPort port(window, testSupport != nullptr ? testSupport->openFileAnswer : std::nullopt);
     const Bridge bridge(app);
     BridgeTransport transport(bridge, view);
+    const GracefulClose closing(window, view);
+    const WebProcessRecovery recovery(view, port);
 
     // GTK centres the content area; once the window manager has framed the
     // window, centre the whole frame as every later centring does.

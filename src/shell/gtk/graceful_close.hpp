@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace velmo::gtk {
+
+// One way out for every way of leaving: the title-bar button and Alt+F4
+// (delete-event), SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl+C in a
+// terminal). Each asks the page to close, which runs its unload handlers (the
+// page writes its in-progress record there); the page's "close" then destroys
+// the window. A page that has not answered within a second is closed anyway.
+class GracefulClose {
+ public:
+  GracefulClose(GtkWindow* window, WebKitWebView* view);
+  ~GracefulClose();
+  GracefulClose(const GracefulClose&) = delete;
+  GracefulClose& operator=(const GracefulClose&) = delete;
+
+ private:
+  void request();
+  void destroyWindow();
+
+  GtkWindow* window_;
+  WebKitWebView* view_;
+  guint signalSources_[3] = {};
+  guint deadline_ = 0;  // the one-second bound, while a close is under way
+};
+
+}  // namespace velmo::gtk
