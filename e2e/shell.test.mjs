@@ -9,6 +9,7 @@ import { launchAppForSuite } from "./lib/suite.mjs";
 import { BridgeRejection, callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
 import {
+  doubleClick,
   dragPointer,
   findWindowByTitle,
   pressKeys,
@@ -132,6 +133,40 @@ describe("a fresh start", () => {
       },
       { message: "1000 by 600 again" },
     );
+  });
+
+  test("compact mode from fullscreen or a maximised window leaves that state and comes back to the normal size", async () => {
+    const normal = await windowFrame(app);
+    const enterAndExit = async (state) => {
+      await waitFor(async () => (await windowStates(app)).includes(state), { message: state });
+      await callBridge(app.driver, "EnterMiniWindow");
+      await waitFor(async () => (await windowFrame(app)).width === 300, { message: "the compact window" });
+      assert.ok(!(await windowStates(app)).includes(state), `${state} was left`);
+      assert.equal(await app.driver.executeScript("return document.fullscreenElement"), null);
+      await callBridge(app.driver, "ExitMiniWindow");
+      await waitFor(
+        async () => {
+          const frame = await windowFrame(app);
+          return frame.width === normal.width && frame.height === normal.height;
+        },
+        { message: `${normal.width} by ${normal.height} again after ${state}` },
+      );
+    };
+
+    await app.driver.executeScript(`
+      const button = document.createElement("button");
+      button.id = "e2e-fullscreen";
+      button.textContent = "fullscreen";
+      button.style.cssText = "position:fixed;left:300px;top:300px;z-index:99999";
+      button.onclick = () => document.documentElement.requestFullscreen();
+      document.body.append(button);`);
+    await app.driver.findElement({ id: "e2e-fullscreen" }).click();
+    await app.driver.executeScript(`document.getElementById("e2e-fullscreen").remove();`);
+    await enterAndExit("_NET_WM_STATE_FULLSCREEN");
+
+    const frame = await windowFrame(app);
+    await doubleClick({ x: frame.x + 60, y: frame.y + 8 }); // the title bar
+    await enterAndExit("_NET_WM_STATE_MAXIMIZED_VERT");
   });
 
   test("a press and drag on a drag region moves the window; a no-drag part inside it does not", async () => {

@@ -80,6 +80,12 @@ export async function dragPointer(from, to, steps = 5) {
   await run("xdotool", ["mouseup", "1"]);
 }
 
+// A double click at a screen point, e.g. on a title bar, which openbox
+// answers by toggling the maximised state.
+export async function doubleClick(point) {
+  await run("xdotool", ["mousemove", String(point.x), String(point.y), "click", "--repeat", "2", "--delay", "80", "1"]);
+}
+
 // Keys typed into whichever window has the focus, e.g. "Return", "ctrl+l".
 export async function pressKeys(...keys) {
   await run("xdotool", ["key", "--delay", "50", ...keys]);
