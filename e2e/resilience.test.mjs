@@ -98,7 +98,8 @@ async function webProcesses(appPid) {
       }
     }
   }
-  return rows.filter((row) => family.has(row.pid) && /WebKitWebProcess/.test(row.args)).map((row) => row.pid);
+  // Under the sandbox, bubblewrap wraps it: match the program itself, not its wrapper.
+  return rows.filter((row) => family.has(row.pid) && /^\S*\/WebKitWebProcess\b/.test(row.args)).map((row) => row.pid);
 }
 
 /** How much the window's pixels vary: 0 for a blank (dead) view. */

@@ -23,13 +23,13 @@ GtkPort::GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer)
         if (pending && (event->width != pending->before.width || event->height != pending->before.height)) {
           self->pendingResize_.reset();
         }
-        self->settleStateChange(true);
+        self->settleStateChange();
         return FALSE;
       }),
       this);
   g_signal_connect(window_, "window-state-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEventWindowState*, GtkPort* self) -> gboolean {
-                     self->settleStateChange(false);
+                     self->settleStateChange();
                      return FALSE;
                    }),
                    this);
@@ -127,7 +127,9 @@ void GtkPort::leaveFullscreenAndMaximised() {
       return;
     }
     if (stateChange_) stateChange_->done->set_value();
-    stateChange_ = StateChange{done};
+    WindowSize before{};
+    gtk_window_get_size(window_, &before.width, &before.height);
+    stateChange_ = StateChange{done, before};
     if ((state & GDK_WINDOW_STATE_FULLSCREEN) != 0) gtk_window_unfullscreen(window_);
     if ((state & GDK_WINDOW_STATE_MAXIMIZED) != 0) gtk_window_unmaximize(window_);
   });
@@ -136,11 +138,12 @@ void GtkPort::leaveFullscreenAndMaximised() {
   if (queued) settled.wait_for(kStateChangeBound);
 }
 
-void GtkPort::settleStateChange(bool configured) {
-  if (!stateChange_) return;
-  stateChange_->configured = stateChange_->configured || configured;
+void GtkPort::settleStateChange() {
+  if (!stateChange_ || (windowState(window_) & kLeftStates) != 0) return;
   // Window managers send the normal size before or after the state change.
-  if ((windowState(window_) & kLeftStates) != 0 || !stateChange_->configured) return;
+  WindowSize now{};
+  gtk_window_get_size(window_, &now.width, &now.height);
+  if (now.width == stateChange_->before.width && now.height == stateChange_->before.height) return;
   stateChange_->done->set_value();
   stateChange_.reset();
 }

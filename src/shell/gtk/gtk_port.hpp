@@ -57,8 +57,8 @@ class GtkPort final : public ShellPort {
   GdkRectangle workArea() const;
   void showDialog(const OpenFileRequest& request, std::promise<FileAnswer>& answer);
   // Settles a pending leaveFullscreenAndMaximised() once the window is normal
-  // again and has its normal size.
-  void settleStateChange(bool configured);
+  // again and has left the size it had in the other state.
+  void settleStateChange();
   void finishDialog(FileAnswer answer);
 
   GtkWindow* window_;
@@ -75,7 +75,7 @@ class GtkPort final : public ShellPort {
   std::optional<PendingResize> pendingResize_;  // until the window manager answers it
   struct StateChange {
     std::shared_ptr<std::promise<void>> done;
-    bool configured = false;  // a size arrived since it was asked for
+    WindowSize before;  // content size in the fullscreen or maximised state
   };
   std::optional<StateChange> stateChange_;
   GtkFileChooserNative* dialog_ = nullptr;

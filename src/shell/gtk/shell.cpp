@@ -33,6 +33,8 @@ WebKitWebContext* newWebContext() {
   g_free(cacheDir);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  // The web process runs in bubblewrap, seeing only what rendering needs.
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
   // One local page: no need for the memory a browser's page cache takes.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   registerAppScheme(context);
