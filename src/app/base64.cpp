@@ -12,24 +12,28 @@ std::string base64Encode(std::string_view bytes) {
 
 void appendBase64(std::string& out, std::string_view bytes) {
   static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  out.reserve(out.size() + base64Size(bytes.size()));
+  const std::size_t start = out.size();
+  // Grown once and filled through a pointer: a 50 MiB picture is 70 million
+  // characters, too many to append one by one.
+  out.resize(start + base64Size(bytes.size()));
+  char* next = out.data() + start;
+  const auto byteAt = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t group = static_cast<std::uint8_t>(bytes[i]) << 16 |
-                                static_cast<std::uint8_t>(bytes[i + 1]) << 8 | static_cast<std::uint8_t>(bytes[i + 2]);
-    out += alphabet[group >> 18 & 63];
-    out += alphabet[group >> 12 & 63];
-    out += alphabet[group >> 6 & 63];
-    out += alphabet[group & 63];
+    const std::uint32_t group = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
+    *next++ = alphabet[group >> 18 & 63];
+    *next++ = alphabet[group >> 12 & 63];
+    *next++ = alphabet[group >> 6 & 63];
+    *next++ = alphabet[group & 63];
   }
   const std::size_t rest = bytes.size() - i;
   if (rest > 0) {
-    std::uint32_t group = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (rest == 2) group |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-    out += alphabet[group >> 18 & 63];
-    out += alphabet[group >> 12 & 63];
-    out += rest == 2 ? alphabet[group >> 6 & 63] : '=';
-    out += '=';
+    std::uint32_t group = byteAt(i) << 16;
+    if (rest == 2) group |= byteAt(i + 1) << 8;
+    *next++ = alphabet[group >> 18 & 63];
+    *next++ = alphabet[group >> 12 & 63];
+    *next++ = rest == 2 ? alphabet[group >> 6 & 63] : '=';
+    *next++ = '=';
   }
 }
 
