@@ -86,6 +86,24 @@ TEST(Store, SaveSessionStoresEveryFieldAndReturnsTheNewRowId) {
   EXPECT_EQ(querySql(path, "SELECT quote(label) || '|' || completed FROM sessions WHERE id = 2"), "'deep work'|0");
 }
 
+TEST(Store, SavingTheSameRunAgainStoresNoSecondRow) {
+  TempDir dir;
+  const std::string path = dir.path("velmo.db");
+  auto store = openStore(path);
+  const Session run{.StartedAt = 1000, .EndedAt = 1090, .DurationSec = 90, .Label = "a"};
+  const auto first = store->SaveSession(run);
+  ASSERT_TRUE(first);
+  // A resend after a lost answer, e.g. with the end second taken later.
+  const auto again = store->SaveSession({.StartedAt = 1000, .EndedAt = 1091, .DurationSec = 90});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->ID, first->ID);
+  // Another start, or another length, is another run.
+  EXPECT_NE(store->SaveSession({.StartedAt = 1001, .DurationSec = 90}).value().ID, first->ID);
+  EXPECT_NE(store->SaveSession({.StartedAt = 1000, .DurationSec = 91}).value().ID, first->ID);
+  EXPECT_EQ(querySql(path, "SELECT count(*) || '|' || sum(started_at = 1000 AND duration_sec = 90) FROM sessions"),
+            "3|1");
+}
+
 TEST(Store, ConcurrentInsertsEachReturnTheirOwnRowWhileReadersRun) {
   TempDir dir;
   const std::string path = dir.path("velmo.db");

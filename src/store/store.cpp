@@ -87,6 +87,18 @@ std::expected<Session, std::string> Store::SaveSession(const Session& s) {
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
+  // The page sends a run again when it never heard whether the first save
+  // landed; the same start second and length is the same run.
+  auto existing = Statement::prepare(*db, "SELECT id FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
+  if (!existing) return std::unexpected(existing.error());
+  existing->bind(1, s.StartedAt).bind(2, s.DurationSec);
+  auto found = existing->step();
+  if (!found) return std::unexpected(found.error());
+  if (*found) {
+    Session stored = s;
+    stored.ID = existing->int64(0);
+    return stored;
+  }
   auto insert = Statement::prepare(*db,
                                    "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
                                    "VALUES (?, ?, ?, ?, ?, ?)");

@@ -33,6 +33,9 @@ class Store {
   // The journal mode in force: "wal" unless the file system refused it.
   const std::string& JournalMode() const;
 
+  // Stores a finished run and returns it with its row id. A run already
+  // stored (the same start and duration) is not stored twice: its row is
+  // returned instead.
   std::expected<Session, std::string> SaveSession(const Session& s);
 
   std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
