@@ -2,7 +2,9 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryRouter } from "react-router";
+import { OUTBOX_STORAGE_KEY } from "@/features/timer/sessionOutbox";
 import { TIMER_STORAGE_KEY, useTimerStore } from "@/features/timer/timerStore";
+import { GetVersion } from "@/lib/backend";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { AppFrame } from "./AppFrame";
@@ -62,14 +64,37 @@ describe("AppFrame", () => {
     expect(useTimerStore.getState().status).toBe("paused");
   });
 
-  it("writes the running stopwatch once more before the page unloads, without asking to stay", () => {
+  it.each(["beforeunload", "pagehide"])(
+    "writes the running stopwatch once more on %s, without asking to stay",
+    (type) => {
+      renderApp();
+      act(() => useTimerStore.getState().toggle());
+      act(() => vi.advanceTimersByTime(7300));
+      const unload = new Event(type, { cancelable: true });
+      window.dispatchEvent(unload);
+      expect(unload.defaultPrevented).toBe(false);
+      expect(JSON.parse(localStorage.getItem(TIMER_STORAGE_KEY)!).accumulatedMs).toBe(7300);
+    },
+  );
+
+  it("sends a run left in the outbox at start, and again after the next call that succeeds", async () => {
+    const waiting = { id: 0, startedAt: 100, endedAt: 190, durationSec: 90, plannedSec: 0, label: "", completed: false };
+    localStorage.setItem(OUTBOX_STORAGE_KEY, JSON.stringify([waiting]));
+    vi.mocked(backend.SaveSession).mockRejectedValueOnce("the session store is not available");
+    // Only the call below may show the back end answering again.
+    vi.mocked(backend.GetSettings).mockReturnValue(new Promise(() => {}));
+    vi.mocked(backend.ListWallpapers).mockReturnValue(new Promise(() => {}));
     renderApp();
-    act(() => useTimerStore.getState().toggle());
-    vi.setSystemTime(T0 + 7300);
-    const unload = new Event("beforeunload", { cancelable: true });
-    window.dispatchEvent(unload);
-    expect(unload.defaultPrevented).toBe(false);
-    expect(JSON.parse(localStorage.getItem(TIMER_STORAGE_KEY)!).accumulatedMs).toBe(7300);
+    expect(backend.SaveSession).toHaveBeenCalledExactlyOnceWith(waiting);
+    await act(async () => {});
+    expect(localStorage.getItem(OUTBOX_STORAGE_KEY)).not.toBeNull();
+
+    await act(() => GetVersion());
+    expect(backend.SaveSession).toHaveBeenCalledTimes(2);
+    await act(async () => {});
+    expect(localStorage.getItem(OUTBOX_STORAGE_KEY)).toBeNull();
+    await act(() => GetVersion());
+    expect(backend.SaveSession).toHaveBeenCalledTimes(2);
   });
 
   it.each([

@@ -4,7 +4,9 @@ import { BackgroundLayer } from "@/features/appearance/BackgroundLayer";
 import { useAppearanceStore } from "@/features/appearance/appearanceStore";
 import { CompactTimer } from "@/features/mini/CompactTimer";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { flushOutbox, hasUnsavedSessions } from "@/features/timer/sessionOutbox";
 import { useTimerStore } from "@/features/timer/timerStore";
+import { onCallSucceeded } from "@/lib/backend";
 import { AppToaster } from "./AppToaster";
 import { NavigationPill } from "./NavigationPill";
 import { ScreenArea } from "./ScreenArea";
@@ -26,8 +28,20 @@ export function AppFrame() {
   useEffect(() => {
     void hydrate();
     useTimerStore.getState().restore();
+    // A run that could not be saved is sent again now, and after any call
+    // that shows the back end answering again.
+    void flushOutbox();
+    const stopRetrying = onCallSucceeded(() => {
+      if (hasUnsavedSessions()) void flushOutbox();
+    });
+    // Both: pagehide is the one every way of tearing the page down fires.
     window.addEventListener("beforeunload", persistTimer);
-    return () => window.removeEventListener("beforeunload", persistTimer);
+    window.addEventListener("pagehide", persistTimer);
+    return () => {
+      stopRetrying();
+      window.removeEventListener("beforeunload", persistTimer);
+      window.removeEventListener("pagehide", persistTimer);
+    };
   }, [hydrate]);
 
   if (mini) return <CompactTimer />;

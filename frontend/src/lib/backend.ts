@@ -1,5 +1,5 @@
 // Thin wrappers over the functions the desktop shell publishes before the
-// page's script runs. They neither catch rejections nor convert results:
+// page's script runs. They neither swallow rejections nor convert results:
 // callers decide what a failure means to them.
 
 export type Session = {
@@ -47,15 +47,46 @@ declare global {
   }
 }
 
-const api = (): BackendApi => window.velmo.App;
+type Method = keyof BackendApi;
 
-export const EnterMiniWindow = () => api().EnterMiniWindow();
-export const ExitMiniWindow = () => api().ExitMiniWindow();
-export const GetContributions = (days: number) => api().GetContributions(days);
-export const GetSettings = () => api().GetSettings();
-export const GetSummary = () => api().GetSummary();
-export const GetVersion = () => api().GetVersion();
-export const ImportWallpaper = () => api().ImportWallpaper();
-export const ListWallpapers = () => api().ListWallpapers();
-export const SaveSession = (session: Session) => api().SaveSession(session);
-export const SetSetting = (key: string, value: string) => api().SetSetting(key, value);
+const successListeners = new Set<(method: Method) => void>();
+
+/**
+ * Runs `listener` after every call that resolves; returns the unsubscribe.
+ * A failed save waits for a sign that the back end works again.
+ */
+export function onCallSucceeded(listener: (method: Method) => void): () => void {
+  successListeners.add(listener);
+  return () => successListeners.delete(listener);
+}
+
+/**
+ * Calls a bound method. A rejection is logged with the method's name (the
+ * caller still receives it), and a missing bridge rejects rather than throws.
+ */
+function call<M extends Method>(method: M, ...args: Parameters<BackendApi[M]>): ReturnType<BackendApi[M]> {
+  const settled = new Promise((resolve) =>
+    resolve((window.velmo.App[method] as (...a: unknown[]) => Promise<unknown>)(...args)),
+  ).then(
+    (value) => {
+      for (const listener of successListeners) listener(method);
+      return value;
+    },
+    (reason: unknown) => {
+      console.error(`Velmo: ${method} failed:`, reason);
+      throw reason;
+    },
+  );
+  return settled as ReturnType<BackendApi[M]>;
+}
+
+export const EnterMiniWindow = () => call("EnterMiniWindow");
+export const ExitMiniWindow = () => call("ExitMiniWindow");
+export const GetContributions = (days: number) => call("GetContributions", days);
+export const GetSettings = () => call("GetSettings");
+export const GetSummary = () => call("GetSummary");
+export const GetVersion = () => call("GetVersion");
+export const ImportWallpaper = () => call("ImportWallpaper");
+export const ListWallpapers = () => call("ListWallpapers");
+export const SaveSession = (session: Session) => call("SaveSession", session);
+export const SetSetting = (key: string, value: string) => call("SetSetting", key, value);

@@ -1,10 +1,10 @@
 import { vi } from "vitest";
 
 /**
- * Fakes the wall clock and repeating timers only. One-shot timeouts stay
+ * Fakes the wall and monotonic clocks and repeating timers only. One-shot timeouts stay
  * real because Testing Library's user events wait on one and would hang.
  */
 export function fakeClock(at: number | Date) {
-  vi.useFakeTimers({ toFake: ["Date", "setInterval", "clearInterval"] });
+  vi.useFakeTimers({ toFake: ["Date", "performance", "setInterval", "clearInterval"] });
   vi.setSystemTime(at);
 }

@@ -1,14 +1,16 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup } from "@testing-library/react";
+import { toast } from "sonner";
 import { afterEach, vi } from "vitest";
 import { resetAppearanceStore } from "@/features/appearance/appearanceStore";
 import { resetMiniModeStore } from "@/features/mini/miniModeStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 
 // Every test starts from a fresh page: nothing mounted, the page-wide stores
-// at their initial state, empty local storage and the real clock.
+// at their initial state, no toasts, empty local storage and the real clock.
 afterEach(() => {
   cleanup();
+  toast.dismiss();
   resetTimerStore();
   resetMiniModeStore();
   resetAppearanceStore();

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { Toaster, toast } from "sonner";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { Toaster } from "sonner";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { resetAppearanceStore, useAppearanceStore } from "@/features/appearance/appearanceStore";
 import { DEFAULT_SHADER_CONFIGS } from "@/features/appearance/catalogues";
@@ -18,7 +18,6 @@ beforeAll(() => {
 
 beforeEach(resetAppearanceStore);
 // Toasts live in a page-wide list; a new host would show the last test's.
-afterEach(() => toast.dismiss());
 
 const state = () => useAppearanceStore.getState();
 const picture = { name: "1734260000000000000.png", url: "data:image/png;base64,AA==" };

@@ -154,13 +154,7 @@ describe("autosave", () => {
     expect(record().accumulatedMs).toBe(6500);
   });
 
-  it("takes the elapsed time from the wall clock, not from timer firings", () => {
-    timer().toggle();
-    vi.setSystemTime(T0 + 42_000);
-    expect(timer().elapsedMs()).toBe(42_000);
-    timer().persist();
-    expect(record().accumulatedMs).toBe(42_000);
-  });
+
 });
 
 describe("restore", () => {

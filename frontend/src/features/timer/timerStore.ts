@@ -1,6 +1,6 @@
 import { create } from "zustand";
-import { SaveSession } from "@/lib/backend";
-import { fireAndForget } from "@/lib/fireAndForget";
+import { announceAwayTime, stopWatchingAwayTime, takeAwayTime, watchAwayTime } from "./awayTime";
+import { saveFinishedRun } from "./sessionOutbox";
 import { readTimerRecord } from "./timerRecord";
 
 export const MIN_SAVE_MS = 60_000;
@@ -12,7 +12,10 @@ export type Lap = { index: number; elapsedMs: number };
 
 type TimerData = {
   status: TimerStatus;
-  /** Wall-clock ms at which the current running stretch began; 0 unless running. */
+  /**
+   * Monotonic ms (`performance.now()`) at which the current running stretch
+   * began; 0 unless running. Sleep and clock changes do not move it.
+   */
   startedAt: number;
   /** Focus time of the finished running stretches of this run. */
   accumulatedMs: number;
@@ -30,6 +33,8 @@ type TimerActions = {
   lap(): void;
   reset(): void;
   setLabel(text: string): void;
+  /** Counts time away the stopwatch left out, if the same run is still on. */
+  addAwayTime(ms: number, sessionStartUnix: number): void;
   restore(): void;
   persist(): void;
 };
@@ -66,30 +71,46 @@ export const useTimerStore = create<TimerState>()((set, get) => {
     localStorage.setItem(TIMER_STORAGE_KEY, JSON.stringify(record));
   }
 
+  // Time away is noticed at each autosave and before every change of the run,
+  // so it is never counted, not even when a pause comes first after a wake.
+  function noticeAwayTime() {
+    if (get().status !== "running") return;
+    const away = takeAwayTime();
+    if (away === 0) return;
+    const { sessionStartUnix, addAwayTime } = get();
+    announceAwayTime(away, () => addAwayTime(away, sessionStartUnix));
+  }
+
+  function tick() {
+    noticeAwayTime();
+    persistTimer();
+  }
+
   return {
     ...IDLE_TIMER,
     label: "",
 
     elapsedMs() {
       const { status, accumulatedMs, startedAt } = get();
-      return status === "running" ? accumulatedMs + (Date.now() - startedAt) : accumulatedMs;
+      return status === "running" ? accumulatedMs + (performance.now() - startedAt) : accumulatedMs;
     },
 
     start() {
-      const now = Date.now();
       set({
         status: "running",
-        startedAt: now,
-        sessionStartUnix: get().sessionStartUnix || Math.floor(now / 1000),
+        startedAt: performance.now(),
+        sessionStartUnix: get().sessionStartUnix || nowUnix(),
       });
+      watchAwayTime();
       persistTimer();
       stopAutosave();
-      autosave = setInterval(persistTimer, AUTOSAVE_MS);
+      autosave = setInterval(tick, AUTOSAVE_MS);
     },
 
     pause() {
-      const { accumulatedMs, startedAt } = get();
-      set({ status: "paused", accumulatedMs: accumulatedMs + (Date.now() - startedAt), startedAt: 0 });
+      noticeAwayTime();
+      set({ status: "paused", accumulatedMs: get().elapsedMs(), startedAt: 0 });
+      stopWatchingAwayTime();
       stopAutosave();
       persistTimer();
     },
@@ -100,6 +121,7 @@ export const useTimerStore = create<TimerState>()((set, get) => {
     },
 
     lap() {
+      noticeAwayTime();
       const { status, laps, elapsedMs } = get();
       if (status === "idle") return;
       set({ laps: [...laps, { index: laps.length + 1, elapsedMs: elapsedMs() }] });
@@ -107,6 +129,7 @@ export const useTimerStore = create<TimerState>()((set, get) => {
     },
 
     reset() {
+      noticeAwayTime();
       const { elapsedMs, sessionStartUnix, label } = get();
       const elapsed = elapsedMs();
       if (elapsed >= MIN_SAVE_MS) {
@@ -121,8 +144,10 @@ export const useTimerStore = create<TimerState>()((set, get) => {
           label,
           completed: false,
         };
-        fireAndForget(() => SaveSession(session));
+        // Into the outbox before the record goes, so the run is never nowhere.
+        void saveFinishedRun(session);
       }
+      stopWatchingAwayTime();
       stopAutosave();
       localStorage.removeItem(TIMER_STORAGE_KEY);
       set(IDLE_TIMER);
@@ -130,6 +155,13 @@ export const useTimerStore = create<TimerState>()((set, get) => {
 
     setLabel(text) {
       set({ label: text });
+      persistTimer();
+    },
+
+    addAwayTime(ms, sessionStartUnix) {
+      const run = get();
+      if (run.status === "idle" || run.sessionStartUnix !== sessionStartUnix) return;
+      set({ accumulatedMs: run.accumulatedMs + ms });
       persistTimer();
     },
 
@@ -152,5 +184,6 @@ export const useTimerStore = create<TimerState>()((set, get) => {
 /** Puts the stopwatch back to its page-load state; for tests. */
 export function resetTimerStore() {
   stopAutosave();
+  stopWatchingAwayTime();
   useTimerStore.setState({ ...IDLE_TIMER, label: "" });
 }
