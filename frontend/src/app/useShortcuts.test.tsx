@@ -15,11 +15,17 @@ function Harness() {
       <p data-testid="path">{useLocation().pathname}</p>
       <input aria-label="colour" />
       <textarea aria-label="notes" />
-      <button type="button">focusable</button>
+      <button type="button" data-testid="button" onClick={() => activated("button")}>
+        focusable
+      </button>
+      <button type="button" role="switch" aria-checked="false" data-testid="switch" onClick={() => activated("switch")} />
+      <span role="slider" aria-valuenow={1} tabIndex={0} data-testid="slider" />
+      <div role="button" tabIndex={0} data-testid="tile" onKeyDown={(e) => e.key === " " && activated("tile")} />
     </>
   );
 }
 
+const activated = vi.fn();
 const timer = () => useTimerStore.getState();
 let backend: ReturnType<typeof installFakeBackend>;
 
@@ -34,6 +40,7 @@ function renderAt(path = "/") {
 }
 
 beforeEach(() => {
+  activated.mockClear();
   fakeClock(new Date(2024, 2, 10, 9));
   backend = installFakeBackend();
 });
@@ -80,7 +87,7 @@ describe("shortcuts", () => {
     expect(screen.getByTestId("path")).toHaveTextContent(/^\/$/);
   });
 
-  it("keys typed into a text field are the field's, on buttons they still act", async () => {
+  it("keys typed into a text field are the field's", async () => {
     const user = renderAt();
     await user.click(screen.getByRole("textbox", { name: "colour" }));
     await user.keyboard(" lsm");
@@ -89,10 +96,42 @@ describe("shortcuts", () => {
     expect(timer().status).toBe("idle");
     expect(useMiniModeStore.getState().mini).toBe(false);
     expect(screen.getByTestId("path")).toHaveTextContent(/^\/$/);
+  });
 
-    screen.getByRole("button", { name: "focusable" }).focus();
-    await user.keyboard(" ");
-    expect(timer().status).toBe("running");
+  it.each(["button", "switch", "slider", "tile"])(
+    "Space on a focused %s activates it instead of the stopwatch; other keys still act",
+    async (kind) => {
+      const user = renderAt();
+      const control = screen.getByTestId(kind);
+      control.focus();
+      await user.keyboard(" ");
+      expect(timer().status).toBe("idle");
+      if (kind !== "slider") expect(activated).toHaveBeenCalledWith(kind);
+      await user.keyboard("m");
+      expect(useMiniModeStore.getState().mini).toBe(true);
+    },
+  );
+
+  it.each([
+    ["held L", { key: "l", repeat: true }],
+    ["held M", { key: "m", repeat: true }],
+    ["held Space", { key: " ", repeat: true }],
+    ["Ctrl+R", { key: "r", ctrlKey: true }],
+    ["Ctrl+L", { key: "l", ctrlKey: true }],
+    ["Alt+S", { key: "s", altKey: true }],
+    ["Meta+M", { key: "m", metaKey: true }],
+    ["Ctrl+Space", { key: " ", ctrlKey: true }],
+  ])("%s is not a shortcut", (_, init) => {
+    renderAt();
+    act(() => timer().toggle());
+    act(() => vi.advanceTimersByTime(61_000));
+    const press = new KeyboardEvent("keydown", { ...init, bubbles: true, cancelable: true });
+    act(() => void window.dispatchEvent(press));
+    expect(press.defaultPrevented).toBe(false);
+    expect(timer()).toMatchObject({ status: "running", laps: [] });
+    expect(useMiniModeStore.getState().mini).toBe(false);
+    expect(screen.getByTestId("path")).toHaveTextContent(/^\/$/);
+    expect(backend.SaveSession).not.toHaveBeenCalled();
   });
 
   it("a key outside the table does nothing", async () => {

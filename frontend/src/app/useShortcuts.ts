@@ -11,7 +11,7 @@ const KEY_ACTIONS = new Map<string, KeyAction>([
   [
     " ",
     (_, event) => {
-      event.preventDefault(); // no page scroll, no click on a focused button
+      event.preventDefault(); // no page scroll
       useTimerStore.getState().toggle();
     },
   ],
@@ -29,12 +29,29 @@ function isTextEntry(target: EventTarget | null) {
   return target.tagName === "INPUT" || target.tagName === "TEXTAREA" || target.isContentEditable;
 }
 
+// Controls that Space activates: a focused one keeps Space for itself.
+const SPACE_CONTROLS = 'button, [role="button"], [role="switch"], [role="slider"], [role="checkbox"], select';
+
+function isSpaceControl(target: EventTarget | null) {
+  return target instanceof Element && target.closest(SPACE_CONTROLS) !== null;
+}
+
+/** Whether a key press is meant for the page's shortcuts at all. */
+function isShortcutPress(event: KeyboardEvent) {
+  // A held key does one thing, not thirty a second.
+  if (event.repeat) return false;
+  // Ctrl+R, Ctrl+L and the like belong to the system, not to the stopwatch.
+  if (event.ctrlKey || event.altKey || event.metaKey) return false;
+  if (isTextEntry(event.target)) return false;
+  return !(event.key === " " && isSpaceControl(event.target));
+}
+
 /** Single-key shortcuts on the whole window, in both layouts. */
 export function useShortcuts() {
   const navigate = useNavigate();
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (isTextEntry(event.target)) return;
+      if (!isShortcutPress(event)) return;
       KEY_ACTIONS.get(event.key.toLowerCase())?.(navigate, event);
     };
     window.addEventListener("keydown", onKeyDown);
