@@ -21,10 +21,15 @@ void check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
+// How the rows of a filled database were inserted.
+enum Order : std::int64_t {
+  timeOrder = 0,    // as the app records sessions, in the order they happen
+  randomOrder = 1,  // as an import of another tool's history may
+};
+
 // Inserts `count` sessions spread evenly at random over the last ten years,
-// in one transaction through one prepared statement. Starts are sorted, as
-// the app records sessions in the order they happen.
-void fill(const std::string& path, std::int64_t count) {
+// in one transaction through one prepared statement.
+void fill(const std::string& path, std::int64_t count, Order order) {
   sqlite3* db = nullptr;
   check(sqlite3_open(path.c_str(), &db), db);
   check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
@@ -40,7 +45,7 @@ void fill(const std::string& path, std::int64_t count) {
   std::uniform_int_distribution<std::int64_t> length(60, 2 * 3600);
   std::vector<std::int64_t> starts(static_cast<std::size_t>(count));
   for (std::int64_t& startedAt : starts) startedAt = start(random);
-  std::ranges::sort(starts);
+  if (order == timeOrder) std::ranges::sort(starts);
   for (const std::int64_t startedAt : starts) {
     const std::int64_t seconds = length(random);
     sqlite3_bind_int64(insert, 1, startedAt);
@@ -58,20 +63,24 @@ void fill(const std::string& path, std::int64_t count) {
 // removed with its folder at exit.
 class Databases {
  public:
-  velmo::Store& with(std::int64_t sessions) {
-    auto& store = stores[sessions];
-    if (!store) store = create(sessions);
+  velmo::Store& with(std::int64_t sessions, Order order) {
+    auto& store = stores[{sessions, order}];
+    if (!store) store = create(sessions, order);
     return *store;
   }
 
+  std::string pathOf(std::int64_t sessions, Order order) const {
+    return folder.path("sessions-" + std::to_string(sessions) + "-" + std::to_string(order) + ".db");
+  }
+
  private:
-  std::unique_ptr<velmo::Store> create(std::int64_t sessions) {
-    const std::string path = folder.path("sessions-" + std::to_string(sessions) + ".db");
+  std::unique_ptr<velmo::Store> create(std::int64_t sessions, Order order) {
+    const std::string path = pathOf(sessions, order);
     auto schema = velmo::Store::Open(path);
     if (!schema) throw std::runtime_error(schema.error());
     (void)(*schema)->Close();
     const auto started = std::chrono::steady_clock::now();
-    fill(path, sessions);
+    fill(path, sessions, order);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::fprintf(stderr, "filled %lld sessions in %.2f s\n", static_cast<long long>(sessions), took.count());
     auto opened = velmo::Store::Open(path);
@@ -80,28 +89,56 @@ class Databases {
   }
 
   velmo::testing::TempDir folder;  // declared first, so removed after the stores close
-  std::map<std::int64_t, std::unique_ptr<velmo::Store>> stores;
+  std::map<std::pair<std::int64_t, Order>, std::unique_ptr<velmo::Store>> stores;
 };
 
-velmo::Store& storeWith(std::int64_t sessions) {
-  static Databases databases;
-  return databases.with(sessions);
+Databases& databases() {
+  static Databases all;
+  return all;
+}
+
+// The database of the benchmark's arguments: (sessions, order).
+velmo::Store& storeFor(const benchmark::State& state) {
+  return databases().with(state.range(0), static_cast<Order>(state.range(1)));
+}
+
+// A write by another connection, as a backup tool or the sqlite3 shell may
+// make: the store must read its statistics afresh.
+void writeFromElsewhere(const benchmark::State& state) {
+  sqlite3* db = nullptr;
+  const std::string path = databases().pathOf(state.range(0), static_cast<Order>(state.range(1)));
+  check(sqlite3_open(path.c_str(), &db), db);
+  check(sqlite3_exec(db, "INSERT OR REPLACE INTO settings VALUES ('bench', '1')", nullptr, nullptr, nullptr), db);
+  sqlite3_close(db);
 }
 
 void GetSummary(benchmark::State& state) {
-  velmo::Store& store = storeWith(state.range(0));
+  velmo::Store& store = storeFor(state);
   for (auto _ : state) benchmark::DoNotOptimize(store.GetSummary());
 }
 
 void GetContributions365(benchmark::State& state) {
-  velmo::Store& store = storeWith(state.range(0));
+  velmo::Store& store = storeFor(state);
   for (auto _ : state) benchmark::DoNotOptimize(store.GetContributions(365));
 }
 
 // What opening the statistics screen costs.
 void SummaryAndContributions(benchmark::State& state) {
-  velmo::Store& store = storeWith(state.range(0));
+  velmo::Store& store = storeFor(state);
   for (auto _ : state) {
+    benchmark::DoNotOptimize(store.GetSummary());
+    benchmark::DoNotOptimize(store.GetContributions(365));
+  }
+}
+
+// The same after every call's data changed under the store: its first
+// answer after start-up, or after another program wrote.
+void SummaryAndContributionsAfterOutsideWrite(benchmark::State& state) {
+  velmo::Store& store = storeFor(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    writeFromElsewhere(state);
+    state.ResumeTiming();
     benchmark::DoNotOptimize(store.GetSummary());
     benchmark::DoNotOptimize(store.GetContributions(365));
   }
@@ -109,8 +146,18 @@ void SummaryAndContributions(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(GetSummary)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GetContributions365)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SummaryAndContributions)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Sessions, and the order they were inserted in.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"sessions", "random_order"});
+  for (std::int64_t order : {timeOrder, randomOrder}) {
+    for (std::int64_t sessions : {10'000, 100'000, 1'000'000}) b->Args({sessions, order});
+  }
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(GetSummary)->Apply(Sizes);
+BENCHMARK(GetContributions365)->Apply(Sizes);
+BENCHMARK(SummaryAndContributions)->Apply(Sizes);
+BENCHMARK(SummaryAndContributionsAfterOutsideWrite)->Apply(Sizes);
 
 BENCHMARK_MAIN();

@@ -31,6 +31,9 @@ void App::startup(ShellPort& shell) {
       port->logError("the database runs in journal mode \"" + store->JournalMode() +
                      "\" instead of WAL: the file system refused it");
     }
+    // Builds the statistics' working set while the page loads, so the first
+    // statistics screen reads it from memory.
+    (void)store->GetSummary();
   } else {
     port->logError("open store: " + opened.error());
   }

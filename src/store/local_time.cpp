@@ -1,5 +1,6 @@
 #include "store/local_time.hpp"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <ctime>
@@ -34,6 +35,22 @@ std::int64_t localMidnight(std::int64_t t) {
   std::tm parts = localParts(t);
   parts.tm_hour = parts.tm_min = parts.tm_sec = 0;
   return fromLocalParts(parts);
+}
+
+std::int64_t localDayStart(std::int64_t t) {
+  const std::string day = localDateKey(t);
+  std::int64_t guess = localMidnight(t);
+  if (guess <= t && localDateKey(guess) == day && localDateKey(guess - 1) < day) return guess;
+  // mktime landed beside the true start: search the few hours around it for
+  // the first instant of `day` (local dates only ever move forward).
+  constexpr std::int64_t reach = 6 * 3600;
+  std::int64_t low = std::min(guess, t) - reach;  // before the day
+  std::int64_t high = t;                           // inside the day
+  while (high - low > 1) {
+    const std::int64_t middle = low + (high - low) / 2;
+    (localDateKey(middle) < day ? low : high) = middle;
+  }
+  return high;
 }
 
 std::int64_t localMonthStart(std::int64_t t) {

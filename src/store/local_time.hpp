@@ -11,8 +11,13 @@ namespace velmo {
 // t moved by `days` calendar days (negative: back) at the same local clock time.
 std::int64_t addCalendarDays(std::int64_t t, std::int64_t days);
 
-// Local midnight of t's date.
+// Local midnight of t's date, as mktime finds it: where midnight falls in a
+// daylight-saving change, an instant near it.
 std::int64_t localMidnight(std::int64_t t);
+
+// The first instant of t's local date: the exact point where localDateKey
+// changes, also where a daylight-saving change skips or repeats midnight.
+std::int64_t localDayStart(std::int64_t t);
 
 // Local midnight of the first day of t's month.
 std::int64_t localMonthStart(std::int64_t t);

@@ -10,6 +10,7 @@ namespace {
 
 // How far back the streak looks; it can never be longer than this window.
 constexpr int streakWindowDays = 400;
+static_assert(FocusTotals::keptDays > streakWindowDays);
 
 // The longest window GetContributions looks back: a century. Longer ones are
 // cut to it, since far beyond the calendar's range they would stop meaning a
@@ -41,28 +42,73 @@ std::expected<std::vector<DayTotal>, std::string> Store::dailyTotalsLocked(std::
   }
 }
 
-std::expected<std::vector<DayTotal>, std::string> Store::GetContributions(int days) {
-  const std::int64_t back = days <= 0 ? 364 : std::min<std::int64_t>(days, maxContributionDays) - 1;
-  const std::int64_t from = addCalendarDays(now(), -back);
-  const std::int64_t to = now();
-  return GetDailyTotals(from, to);
-}
-
-std::expected<std::int64_t, std::string> Store::sumSince(std::int64_t t) {
+std::expected<FocusTotals*, std::string> Store::freshTotals() {
   auto db = handle();
   if (!db) return std::unexpected(db.error());
-  auto query = Statement::prepare(*db, "SELECT COALESCE(SUM(duration_sec),0) FROM sessions WHERE started_at >= ?");
+  auto version = Statement::prepare(*db, "PRAGMA data_version");
+  if (!version) return std::unexpected(version.error());
+  if (auto row = version->step(); !row) return std::unexpected(row.error());
+  const std::int64_t dataVersion = version->int64(0);
+  const std::int64_t t = now();
+  if (!totals.fresh(dataVersion, localDayStart(t))) {
+    if (auto built = totals.rebuild(*db, dataVersion, t); !built) return std::unexpected(built.error());
+  }
+  return &totals;
+}
+
+// Daily totals of [from, now]: the kept full days from memory, the partial
+// first day and today from the index. The same answer as dailyTotalsLocked.
+std::expected<std::vector<DayTotal>, std::string> Store::recentDailyTotals(std::int64_t from) {
+  const std::int64_t to = now();
+  auto kept = freshTotals();
+  if (!kept) return std::unexpected(kept.error());
+  if (from < (*kept)->firstDayStart() || from >= (*kept)->todayStart()) return dailyTotalsLocked(from, to);
+
+  const std::int64_t firstFullDay = (*kept)->boundaryFrom(from);
+  auto days = dailyTotalsLocked(from, firstFullDay - 1);
+  if (!days) return days;
+  (*kept)->appendDaysFrom(firstFullDay, *days);
+  auto today = dailyTotalsLocked((*kept)->todayStart(), to);
+  if (!today) return today;
+  days->insert(days->end(), today->begin(), today->end());
+  return days;
+}
+
+std::expected<std::vector<DayTotal>, std::string> Store::GetContributions(int days) {
+  const std::int64_t back = days <= 0 ? 364 : std::min<std::int64_t>(days, maxContributionDays) - 1;
+  std::scoped_lock guard(lock);
+  return recentDailyTotals(addCalendarDays(now(), -back));
+}
+
+std::expected<std::int64_t, std::string> Store::sumBetween(std::int64_t from, std::int64_t to) {
+  auto db = handle();
+  if (!db) return std::unexpected(db.error());
+  auto query = Statement::prepare(*db, "SELECT COALESCE(SUM(duration_sec),0) FROM sessions WHERE started_at BETWEEN ? AND ?");
   if (!query) return std::unexpected(query.error());
-  query->bind(1, t);
+  query->bind(1, from).bind(2, to);
   auto row = query->step();
   if (!row) return std::unexpected(row.error());
   return query->int64(0);
 }
 
-std::int64_t Store::currentStreak() {
-  const std::int64_t from = addCalendarDays(now(), -streakWindowDays);
-  auto totals = dailyTotalsLocked(from, now());
-  if (!totals) return 0;
+// Focus time of every session that started at or after `since`, future ones
+// included: kept days from memory, the edges from the index.
+std::expected<std::int64_t, std::string> Store::sumSince(std::int64_t since) {
+  constexpr std::int64_t end = INT64_MAX;
+  auto kept = freshTotals();
+  if (!kept) return std::unexpected(kept.error());
+  if (since < (*kept)->firstDayStart() || since >= (*kept)->todayStart()) return sumBetween(since, end);
+  const std::int64_t firstFullDay = (*kept)->boundaryFrom(since);
+  auto partial = sumBetween(since, firstFullDay - 1);
+  if (!partial) return partial;
+  auto today = sumBetween((*kept)->todayStart(), end);
+  if (!today) return today;
+  return *partial + (*kept)->secondsFrom(firstFullDay) + *today;
+}
+
+std::expected<std::int64_t, std::string> Store::currentStreak() {
+  auto totals = recentDailyTotals(addCalendarDays(now(), -streakWindowDays));
+  if (!totals) return std::unexpected(totals.error());
   std::set<std::string> focusDays;
   for (const DayTotal& day : *totals) {
     if (day.Seconds > 0) focusDays.insert(day.Date);
@@ -91,17 +137,13 @@ std::expected<Summary, std::string> Store::GetSummary() {
     if (!sum) return std::unexpected(sum.error());
     *destination = *sum;
   }
-
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto totals = Statement::prepare(*db, "SELECT COALESCE(SUM(duration_sec),0), COUNT(*) FROM sessions");
-  if (!totals) return std::unexpected(totals.error());
-  auto row = totals->step();
-  if (!row) return std::unexpected(row.error());
-  summary.TotalSec = totals->int64(0);
-  summary.Sessions = totals->int64(1);
-
-  summary.StreakDay = currentStreak();
+  auto kept = freshTotals();
+  if (!kept) return std::unexpected(kept.error());
+  summary.TotalSec = (*kept)->totalSec();
+  summary.Sessions = (*kept)->sessions();
+  auto streak = currentStreak();
+  if (!streak) return std::unexpected(streak.error());
+  summary.StreakDay = *streak;
   return summary;
 }
 

@@ -25,6 +25,9 @@ constexpr const char* schema =
     "  completed INTEGER NOT NULL DEFAULT 0\n"
     ");\n"
     "CREATE INDEX IF NOT EXISTS idx_sessions_started ON sessions(started_at);\n"
+    // Added later: the statistics read only these two columns, so they scan
+    // the index alone, in time order, whatever order rows were inserted in.
+    "CREATE INDEX IF NOT EXISTS idx_sessions_started_duration ON sessions(started_at, duration_sec);\n"
     "CREATE TABLE IF NOT EXISTS settings (\n"
     "  key TEXT PRIMARY KEY,\n"
     "  value TEXT NOT NULL\n"
@@ -110,6 +113,7 @@ std::expected<Session, std::string> Store::SaveSession(const Session& s) {
       .bind(5, std::string_view(s.Label))
       .bind(6, std::int64_t{s.Completed ? 1 : 0});
   if (auto done = insert->step(); !done) return std::unexpected(done.error());
+  totals.add(s.StartedAt, s.DurationSec);
   Session stored = s;
   stored.ID = sqlite3_last_insert_rowid(*db);
   return stored;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/focus_totals.hpp"
 #include "store/records.hpp"
 
 struct sqlite3;
@@ -50,8 +51,12 @@ class Store {
 
   std::expected<void, std::string> migrate();
   std::expected<std::vector<DayTotal>, std::string> dailyTotalsLocked(std::int64_t from, std::int64_t to);
-  std::expected<std::int64_t, std::string> sumSince(std::int64_t t);
-  std::int64_t currentStreak();
+  // The kept totals, rebuilt first when another connection wrote or the day changed.
+  std::expected<FocusTotals*, std::string> freshTotals();
+  std::expected<std::vector<DayTotal>, std::string> recentDailyTotals(std::int64_t from);
+  std::expected<std::int64_t, std::string> sumBetween(std::int64_t from, std::int64_t to);
+  std::expected<std::int64_t, std::string> sumSince(std::int64_t since);
+  std::expected<std::int64_t, std::string> currentStreak();
   // Fails with a clear text once the store has been closed.
   std::expected<sqlite3*, std::string> handle() const;
 
@@ -59,6 +64,7 @@ class Store {
   sqlite3* db = nullptr;
   Clock now;
   std::string journal;  // set by Open, read-only afterwards
+  FocusTotals totals;   // guarded by lock
 };
 
 }  // namespace velmo
