@@ -10,54 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "session_fill.hpp"
 #include "store/store.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
-constexpr std::int64_t tenYears = 10LL * 365 * 24 * 3600;
-
-void check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-// How the rows of a filled database were inserted.
-enum Order : std::int64_t {
-  timeOrder = 0,    // as the app records sessions, in the order they happen
-  randomOrder = 1,  // as an import of another tool's history may
-};
-
-// Inserts `count` sessions spread evenly at random over the last ten years,
-// in one transaction through one prepared statement.
-void fill(const std::string& path, std::int64_t count, Order order) {
-  sqlite3* db = nullptr;
-  check(sqlite3_open(path.c_str(), &db), db);
-  check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-  sqlite3_stmt* insert = nullptr;
-  check(sqlite3_prepare_v2(db,
-                           "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed) "
-                           "VALUES (?, ?, ?, 0, '', 0)",
-                           -1, &insert, nullptr),
-        db);
-  std::mt19937_64 random(42);
-  const std::int64_t now = std::time(nullptr);
-  std::uniform_int_distribution<std::int64_t> start(now - tenYears, now);
-  std::uniform_int_distribution<std::int64_t> length(60, 2 * 3600);
-  std::vector<std::int64_t> starts(static_cast<std::size_t>(count));
-  for (std::int64_t& startedAt : starts) startedAt = start(random);
-  if (order == timeOrder) std::ranges::sort(starts);
-  for (const std::int64_t startedAt : starts) {
-    const std::int64_t seconds = length(random);
-    sqlite3_bind_int64(insert, 1, startedAt);
-    sqlite3_bind_int64(insert, 2, startedAt + seconds);
-    sqlite3_bind_int64(insert, 3, seconds);
-    check(sqlite3_step(insert), db);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-  sqlite3_close(db);
-}
+using velmo::bench::check;
+using velmo::bench::fill;
+using velmo::bench::Order;
+using velmo::bench::randomOrder;
+using velmo::bench::timeOrder;
 
 // One filled database per size, built on first use, kept for the run and
 // removed with its folder at exit.

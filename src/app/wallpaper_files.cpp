@@ -86,16 +86,23 @@ std::expected<std::string, ImageError> readImage(const std::string& path) {
                                                   " bytes)");
   }
 
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = readSome(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (n < 0) return imageError(ImageProblem::unreadable, systemError("read", path, errno));
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  // The file shrank while it was read; what grew after fstat is left out.
-  bytes.resize(filled);
+  std::string bytes;
+  int readError = 0;
+  // One buffer of the known size, not zeroed first; a file that shrank while
+  // it was read keeps what was there, one that grew after fstat is cut.
+  const auto size = static_cast<std::size_t>(info.st_size);
+  // (The size the callback receives is not used: libstdc++ 12 passes the capacity.)
+  bytes.resize_and_overwrite(size, [&](char* data, std::size_t) {
+    std::size_t filled = 0;
+    while (filled < size) {
+      const ssize_t n = readSome(file.get(), data + filled, size - filled);
+      if (n < 0) readError = errno;
+      if (n <= 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    return filled;
+  });
+  if (readError != 0) return imageError(ImageProblem::unreadable, systemError("read", path, readError));
   return bytes;
 }
 

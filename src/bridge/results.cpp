@@ -13,7 +13,17 @@ std::string dump(const ordered_json& value) { return value.dump(-1, ' ', false, 
 
 ordered_json toJson(const DayTotal& total) { return {{"date", total.Date}, {"seconds", total.Seconds}}; }
 
-ordered_json toJson(const Wallpaper& wallpaper) { return {{"name", wallpaper.Name}, {"url", wallpaper.URL}}; }
+// {"name":...,"url":...} appended to `out`. A list of large pictures is a
+// hundred megabytes, nearly all of it URLs: they are copied once, as they
+// are. Every URL is one dataURL() wrote ("data:", a MIME type of its table,
+// ";base64," and Base64), in which no character needs escaping.
+void appendWallpaper(std::string& out, const Wallpaper& wallpaper) {
+  out += R"({"name":)";
+  out += dump(wallpaper.Name);
+  out += R"(,"url":")";
+  out += wallpaper.URL;
+  out += R"("})";
+}
 
 template <class T>
 std::string encodeList(const std::vector<T>& items) {
@@ -58,8 +68,24 @@ std::string encode(const Settings& settings) {
   return object + "}";
 }
 
-std::string encode(const Wallpaper& wallpaper) { return dump(toJson(wallpaper)); }
+std::string encode(const Wallpaper& wallpaper) {
+  std::string object;
+  appendWallpaper(object, wallpaper);
+  return object;
+}
 
-std::string encode(const std::vector<Wallpaper>& wallpapers) { return encodeList(wallpapers); }
+std::string encode(const std::vector<Wallpaper>& wallpapers) {
+  std::size_t size = 2;
+  for (const Wallpaper& wallpaper : wallpapers) size += wallpaper.Name.size() * 6 + wallpaper.URL.size() + 24;
+  std::string list;
+  list.reserve(size);  // the URLs are most of it: one buffer, no regrowth
+  list += '[';
+  for (const Wallpaper& wallpaper : wallpapers) {
+    if (list.size() > 1) list += ',';
+    appendWallpaper(list, wallpaper);
+  }
+  list += ']';
+  return list;
+}
 
 }  // namespace velmo::results

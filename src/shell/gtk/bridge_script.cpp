@@ -25,15 +25,11 @@ std::string bridgeScript(const std::vector<std::string>& methodNames) {
     } catch (error) {
       throw typeof error === "string" ? error : String(error?.message ?? error);
     }
-    let answer;
     try {
-      answer = JSON.parse(text);
+      return JSON.parse(text);
     } catch (error) {
       throw "the answer to " + method + " could not be read: " + error.message;
     }
-    if (answer === null || typeof answer !== "object") throw "the answer to " + method + " could not be read";
-    if ("error" in answer) throw String(answer.error);
-    return answer.ok;
   };
   const App = {};
   for (const name of )JS" +

@@ -1,7 +1,6 @@
 #include "shell/gtk/bridge_transport.hpp"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,10 +21,19 @@ struct Reply {
   WebKitScriptMessageReply* reply;  // owned
   JSCContext* context;              // owned; the reply value is built in the sender's context
 
-  void send(const std::string& answer) const {
-    JSCValue* value = jsc_value_new_string(context, answer.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+  // A result goes as its JSON text, unwrapped: a list of wallpapers can be
+  // a hundred megabytes, and every extra copy of it counts.
+  void send(std::expected<std::string, std::string>&& answer) const {
+    if (answer) {
+      JSCValue* value = jsc_value_new_string(context, answer->c_str());
+      webkit_script_message_reply_return_value(reply, value);
+      g_object_unref(value);
+    } else {
+      // The page's script turns the Error this makes back into plain text.
+      char* text = g_utf8_make_valid(answer.error().c_str(), -1);
+      webkit_script_message_reply_return_error_message(reply, text);
+      g_free(text);
+    }
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   }
@@ -41,15 +49,6 @@ std::string propertyText(JSCValue* object, const char* name) {
   }
   g_object_unref(property);
   return text;
-}
-
-// The page's side unwraps {"ok": result} or {"error": text}; the rejection
-// must be the plain text, which a reply error message would turn into an
-// Error object.
-std::string encodeAnswer(const std::expected<std::string, std::string>& answer) {
-  if (answer) return "{\"ok\":" + *answer + "}";
-  return nlohmann::json{{"error", answer.error()}}.dump(-1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -88,7 +87,7 @@ gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message
   const Reply back{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))};
   self->calls_.submit(propertyText(message, "method"), propertyText(message, "args"),
                       [back](CallDispatcher::Answer answer) {
-                        postToMainThread([back, text = encodeAnswer(answer)] { back.send(text); });
+                        postToMainThread([back, answer = std::move(answer)]() mutable { back.send(std::move(answer)); });
                       });
   return TRUE;
 }
