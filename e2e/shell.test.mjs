@@ -252,6 +252,29 @@ describe("a fresh start", () => {
   });
 });
 
+test("a large answer (a 3 MB wallpaper) arrives whole, fetched once from the app's own origin", async () => {
+  const first = await launchApp();
+  await first.quit();
+  const folder = join(first.home, ".config", "Velmo", "wallpapers");
+  const bytes = Buffer.alloc(3 * 1024 * 1024);
+  for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 7919) % 251;
+  await writeFile(join(folder, "big.png"), bytes);
+  const app = await launchApp({ home: first.home });
+  try {
+    const [listed] = await callBridge(app.driver, "ListWallpapers");
+    assert.equal(listed.name, "big.png");
+    assert.equal(listed.url, `data:image/png;base64,${bytes.toString("base64")}`);
+    // Each large answer can be fetched only once, by its unguessable name.
+    const statuses = await app.driver.executeAsyncScript(`
+      const done = arguments[0];
+      Promise.all(["/.answers/", "/.answers/00000000-0000-4000-8000-000000000000"].map(
+        (path) => fetch(location.origin + path).then((r) => r.status))).then(done, (e) => done(String(e)));`);
+    assert.deepEqual(statuses, [404, 404]);
+  } finally {
+    await app.quit();
+  }
+});
+
 describe("across a restart", () => {
   test("a setting and a local-storage value survive; closing exits with status 0", async () => {
     const first = await launchApp();

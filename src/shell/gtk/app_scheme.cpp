@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "shell/gtk/large_answers.hpp"
 #include "shell/gtk/page_files.hpp"
 
 namespace velmo::gtk {
@@ -76,6 +77,16 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   }
   std::string_view path = webkit_uri_scheme_request_get_path(request);
   while (path.starts_with('/')) path.remove_prefix(1);
+  if (path.starts_with(LargeAnswers::kPathPrefix)) {
+    GBytes* answer = largeAnswers().take(path.substr(std::strlen(LargeAnswers::kPathPrefix)));
+    if (answer == nullptr) {
+      respondNotFound(request);
+      return;
+    }
+    respond(request, 200, answer, "application/json");
+    g_bytes_unref(answer);
+    return;
+  }
   // The router's paths ("/", "/stats", "/settings") have no extension: they
   // all load the page, which then picks the screen.
   const std::string file = extensionOf(path).empty() ? "index.html" : std::string(path);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/gtk/app_scheme.hpp"
+#include "shell/gtk/large_answers.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace velmo::gtk {
@@ -21,10 +22,11 @@ struct Reply {
   WebKitScriptMessageReply* reply;  // owned
   JSCContext* context;              // owned; the reply value is built in the sender's context
 
-  // A result goes as its JSON text, unwrapped: a list of wallpapers can be
-  // a hundred megabytes, and every extra copy of it counts.
+  // A result goes as its JSON text, unwrapped; a large one as "@" and the
+  // name to fetch it by (no JSON text starts with "@").
   void send(std::expected<std::string, std::string>&& answer) const {
     if (answer) {
+      if (answer->size() >= LargeAnswers::kThreshold) *answer = "@" + largeAnswers().keep(std::move(*answer));
       JSCValue* value = jsc_value_new_string(context, answer->c_str());
       webkit_script_message_reply_return_value(reply, value);
       g_object_unref(value);
