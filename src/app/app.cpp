@@ -4,6 +4,7 @@
 #include "app/setting_value.hpp"
 #include "shell/port.hpp"
 #include "store/store.hpp"
+#include "velmo/version.hpp"
 
 namespace velmo {
 namespace {
@@ -59,7 +60,7 @@ auto App::withStore(Call call) -> std::invoke_result_t<Call, Store&> {
   return call(*store);
 }
 
-std::string App::GetVersion() const { return "1.0.0"; }
+std::string App::GetVersion() const { return kVersion; }
 
 std::expected<Session, std::string> App::SaveSession(const Session& s) {
   return withStore([&](Store& store) { return store.SaveSession(s); });

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "velmo/version.hpp"
+
 namespace velmo::gtk {
 namespace {
 
@@ -13,7 +15,7 @@ WebKitWebView* handOverView(WebKitAutomationSession*, WebKitWebView* view) { ret
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, WebKitWebView* view) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, kAutomationName);
-  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_application_info_set_version(info, kVersionMajor, kVersionMinor, kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   // The session drives the app's one view instead of opening its own.
