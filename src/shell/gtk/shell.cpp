@@ -3,11 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/app.hpp"
 #include "bridge/bridge.hpp"
+#include "shell/gtk/app_icon.hpp"
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/bridge_transport.hpp"
@@ -22,6 +24,8 @@
 
 namespace velmo::gtk {
 namespace {
+
+constexpr const char* kApplicationId = "app.velmo.Velmo";
 
 // Local storage (the stopwatch's in-progress record) must outlive the process.
 WebKitWebContext* newWebContext() {
@@ -98,56 +102,132 @@ gboolean centreOnFirstMap(GtkWidget* window, GdkEvent*, GtkPort* port) {
   return FALSE;
 }
 
+// The web view and the window around it, released after everything that
+// uses them.
+struct Widgets {
+  Widgets(GtkApplication* application, const WindowOptions& options, const TestSupport* testSupport)
+      : context(newWebContext()),
+        manager(newContentManager()),
+        view(newWebView(context, manager, options, testSupport != nullptr)),
+        window(newWindow(options)) {
+    g_object_ref_sink(view);  // outlives the window until every answer is delivered
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    // The application runs until its last window is gone.
+    gtk_window_set_application(window, application);
+    guardNavigation(view);
+    enableDragRegions(view, window);
+    if (testSupport != nullptr) testSupport->allowAutomation(context, view);
+  }
+  ~Widgets() {
+    g_object_unref(view);
+    g_object_unref(manager);
+    g_object_unref(context);
+  }
+  Widgets(const Widgets&) = delete;
+  Widgets& operator=(const Widgets&) = delete;
+
+  WebKitWebContext* context;
+  WebKitUserContentManager* manager;
+  WebKitWebView* view;
+  GtkWindow* window;
+};
+
+// The open window and everything serving it, from the first activation
+// until the application's main loop has ended.
+class Session {
+ public:
+  Session(GtkApplication* application, const WindowOptions& options, App& app, const TestSupport* testSupport)
+      : app_(app),
+        widgets_(application, options, testSupport),
+        port_(widgets_.window, testSupport != nullptr ? testSupport->openFileAnswer : std::nullopt),
+        bridge_(app),
+        transport_(bridge_, widgets_.view),
+        closing_(widgets_.window, widgets_.view),
+        recovery_(widgets_.view, port_) {
+    // GTK centres the content area; once the window manager has framed the
+    // window, centre the whole frame as every later centring does.
+    g_signal_connect(widgets_.window, "map-event", G_CALLBACK(centreOnFirstMap), &port_);
+    gtk_widget_show_all(GTK_WIDGET(widgets_.window));
+    webkit_web_view_load_uri(widgets_.view, kStartUri);
+    startup_ = std::thread([this] { app_.startup(port_); });
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // After the main loop: nothing may wait on the interface thread from here on.
+  void finish() {
+    port_.close();
+    startup_.join();
+    app_.shutdown();
+    transport_.finishCalls();
+    drainMainThread();
+  }
+
+ private:
+  App& app_;
+  Widgets widgets_;
+  GtkPort port_;
+  const Bridge bridge_;
+  BridgeTransport transport_;
+  const GracefulClose closing_;
+  const WebProcessRecovery recovery_;
+  std::thread startup_;
+};
+
+struct Launch {
+  const WindowOptions& options;
+  App& app;
+  const TestSupport* testSupport;
+  std::optional<Session> session;
+};
+
+// The first activation opens the window; a later one (Velmo started again,
+// handed over here through D-Bus) brings that window to the front.
+void activate(GtkApplication* application, Launch* launch) {
+  if (launch->session) {
+    if (GList* windows = gtk_application_get_windows(application)) gtk_window_present(GTK_WINDOW(windows->data));
+    return;
+  }
+  launch->session.emplace(application, launch->options, launch->app, launch->testSupport);
+}
+
 }  // namespace
 
 std::expected<void, std::string> runShell(const WindowOptions& options, App& app,
                                           const TestSupport* testSupport) {
   preferSharedMemoryRendererWithoutGpu();
-  // The program reads no command line: GTK gets none.
+  // The X11 WM_CLASS and the Wayland app id: what desktop files match a
+  // window by.
+  g_set_prgname(kApplicationId);
+  g_set_application_name(options.title.c_str());
+  // The program reads no command line: GTK gets none. GtkApplication would
+  // open the display too, but exits the process when it cannot.
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected(
         std::string("cannot open a display (DISPLAY and WAYLAND_DISPLAY unset or unreachable)"));
   }
+  // GTK's start-up sets the class to the capitalised name; both halves of
+  // WM_CLASS are to be the id.
+  gdk_set_program_class(kApplicationId);
+  registerAppIcon();
+  gtk_window_set_default_icon_name(kApplicationId);
 
-  WebKitWebContext* context = newWebContext();
-  WebKitUserContentManager* manager = newContentManager();
-  WebKitWebView* view = newWebView(context, manager, options, testSupport != nullptr);
-  g_object_ref_sink(view);  // outlives the window until every answer is delivered
-  GtkWindow* window = newWindow(options);
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  // One Velmo per user session: a second start hands its activation to the
+  // first through the session bus and exits. Without a session bus each
+  // start runs on its own. Test builds always do, as parallel tests each
+  // start their own app.
+  const GApplicationFlags flags = testSupport != nullptr ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
+  GtkApplication* application = gtk_application_new(kApplicationId, flags);
+  Launch launch{options, app, testSupport, std::nullopt};
+  g_signal_connect(application, "activate", G_CALLBACK(activate), &launch);
 
-  guardNavigation(view);
-  enableDragRegions(view, window);
-  if (testSupport != nullptr) testSupport->allowAutomation(context, view);
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_application_run(G_APPLICATION(application), 0, nullptr);
 
-  {
-    GtkPort port(window, testSupport != nullptr ? testSupport->openFileAnswer : std::nullopt);
-    const Bridge bridge(app);
-    BridgeTransport transport(bridge, view);
-    const GracefulClose closing(window, view);
-    const WebProcessRecovery recovery(view, port);
-
-    // GTK centres the content area; once the window manager has framed the
-    // window, centre the whole frame as every later centring does.
-    g_signal_connect(window, "map-event", G_CALLBACK(centreOnFirstMap), &port);
-    gtk_widget_show_all(GTK_WIDGET(window));
-    webkit_web_view_load_uri(view, kStartUri);
-    std::thread startup([&] { app.startup(port); });
-
-    gtk_main();
-
-    // Nothing may wait on the interface thread from here on.
-    port.close();
-    startup.join();
-    app.shutdown();
-    transport.finishCalls();
-    drainMainThread();
+  if (launch.session) {
+    launch.session->finish();
+    launch.session.reset();
   }
-
-  g_object_unref(view);
-  g_object_unref(manager);
-  g_object_unref(context);
+  g_object_unref(application);
   return {};
 }
 

@@ -29,8 +29,11 @@ struct WindowOptions {
 
 // Opens the window on the embedded page, runs `app`'s start-up beside the
 // page load, publishes `app`'s methods to the page, and returns once the
-// window has closed and `app` has shut down. Fails only when the shell itself
-// cannot run (no display). `testSupport` is given by the test build only.
+// window has closed and `app` has shut down. When Velmo already runs in this
+// session, brings its window to the front instead and returns at once
+// (`app` never starts). Fails only when the shell itself cannot run (no
+// display). `testSupport` is given by the test build only; its apps never
+// hand over to one another.
 std::expected<void, std::string> runShell(const WindowOptions& options, App& app,
                                           const TestSupport* testSupport = nullptr);
 
