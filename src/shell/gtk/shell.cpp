@@ -13,6 +13,7 @@
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/bridge_transport.hpp"
+#include "shell/gtk/display_backend.hpp"
 #include "shell/gtk/drag_region.hpp"
 #include "shell/gtk/gpu_less_renderer.hpp"
 #include "shell/gtk/graceful_close.hpp"
@@ -196,6 +197,7 @@ void activate(GtkApplication* application, Launch* launch) {
 std::expected<void, std::string> runShell(const WindowOptions& options, App& app,
                                           const TestSupport* testSupport) {
   preferSharedMemoryRendererWithoutGpu();
+  preferXWaylandOnWayland();
   // The X11 WM_CLASS and the Wayland app id: what desktop files match a
   // window by.
   g_set_prgname(kApplicationId);
