@@ -7,7 +7,18 @@ import {
   type ShaderConfig,
   type ShaderConfigs,
 } from "./catalogues";
+import { readStoredAppearance, readWallpapers } from "./storedAppearance";
 import { writeSetting } from "./writeSetting";
+
+/**
+ * Whether the stored shader configs are known. They are one setting holding
+ * every shader's config, so writing it while they are unknown (before
+ * start-up has read them, or after that read failed) would replace the
+ * other shaders' stored configs with defaults.
+ */
+type StoredShaderConfigs = "reading" | "unreadable" | "known";
+
+type ShaderEdits = Record<string, Partial<ShaderConfig>>;
 
 type AppearanceData = {
   background: BackgroundChoice;
@@ -15,6 +26,9 @@ type AppearanceData = {
   shaderConfigs: ShaderConfigs;
   timerAnimation: boolean;
   hydrated: boolean;
+  storedShaderConfigs: StoredShaderConfigs;
+  /** Edits made while the stored configs were unknown, laid over them once read. */
+  unsavedShaderEdits: ShaderEdits;
 };
 
 type AppearanceActions = {
@@ -33,60 +47,88 @@ const initialAppearance: AppearanceData = {
   shaderConfigs: DEFAULT_SHADER_CONFIGS,
   timerAnimation: true,
   hydrated: false,
+  storedShaderConfigs: "reading",
+  unsavedShaderEdits: {},
 };
 
-const isPresent = (value: unknown) => value !== undefined && value !== null;
+/** A call as a promise, also when a missing bridge makes it throw at once. */
+function attempt<T>(call: () => Promise<T>): Promise<T> {
+  try {
+    return call();
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
 
-export const useAppearanceStore = create<AppearanceState>()((set, get) => ({
-  ...initialAppearance,
+export const useAppearanceStore = create<AppearanceState>()((set, get) => {
+  /** Takes the stored configs as read, with any unsaved edits laid over them (and then written). */
+  function adoptStoredShaderConfigs(stored: ShaderConfigs) {
+    const edits = Object.entries(get().unsavedShaderEdits);
+    const configs = Object.fromEntries(edits.map(([id, patch]) => [id, { ...stored[id], ...patch }]));
+    const shaderConfigs = { ...stored, ...configs };
+    set({ shaderConfigs, storedShaderConfigs: "known", unsavedShaderEdits: {} });
+    if (edits.length > 0) writeSetting("shaderConfigs", JSON.stringify(shaderConfigs));
+  }
 
-  async hydrate() {
-    try {
-      const [settings, wallpapers] = await Promise.all([GetSettings(), ListWallpapers()]);
-      const storedConfigs = settings.shaderConfigs as ShaderConfigs | null | undefined;
-      set({
-        background: isPresent(settings.background)
-          ? (settings.background as BackgroundChoice)
-          : DEFAULT_BACKGROUND,
-        // Merged per shader id: a stored entry replaces its default whole.
-        shaderConfigs: isPresent(storedConfigs)
-          ? { ...DEFAULT_SHADER_CONFIGS, ...storedConfigs }
-          : DEFAULT_SHADER_CONFIGS,
-        timerAnimation: isPresent(settings.timerAnimation)
-          ? (settings.timerAnimation as boolean)
-          : true,
-        customWallpapers: wallpapers ?? [],
-        hydrated: true,
-      });
-    } catch {
-      // Defaults stay in force for this run; the user is not told.
+  function rereadShaderConfigs() {
+    set({ storedShaderConfigs: "reading" });
+    attempt(GetSettings).then(
+      (settings) => adoptStoredShaderConfigs(readStoredAppearance(settings).shaderConfigs),
+      () => set({ storedShaderConfigs: "unreadable" }),
+    );
+  }
+
+  return {
+    ...initialAppearance,
+
+    async hydrate() {
+      // Each answer applies on its own: the wallpapers need not wait for the
+      // settings to load, nor be lost when they fail.
+      const [settings, wallpapers] = await Promise.allSettled([attempt(GetSettings), attempt(ListWallpapers)]);
+      if (wallpapers.status === "fulfilled") set({ customWallpapers: readWallpapers(wallpapers.value) });
+      if (settings.status === "fulfilled") {
+        const { background, timerAnimation, shaderConfigs } = readStoredAppearance(settings.value);
+        set({ background, timerAnimation });
+        adoptStoredShaderConfigs(shaderConfigs);
+      } else {
+        // Defaults stay in force for this run; the user is not told.
+        set({ storedShaderConfigs: "unreadable" });
+      }
       set({ hydrated: true });
-    }
-  },
+    },
 
-  setBackground(choice) {
-    set({ background: choice });
-    writeSetting("background", JSON.stringify(choice));
-  },
+    setBackground(choice) {
+      set({ background: choice });
+      writeSetting("background", JSON.stringify(choice));
+    },
 
-  addWallpaper(wallpaper) {
-    const list = get().customWallpapers;
-    if (list.some((w) => w.name === wallpaper.name)) return;
-    set({ customWallpapers: [...list, wallpaper] });
-  },
+    addWallpaper(wallpaper) {
+      const list = get().customWallpapers;
+      if (list.some((w) => w.name === wallpaper.name)) return;
+      set({ customWallpapers: [...list, wallpaper] });
+    },
 
-  setShaderConfig(id, patch) {
-    const configs = get().shaderConfigs;
-    const next = { ...configs, [id]: { ...configs[id], ...patch } };
-    set({ shaderConfigs: next });
-    writeSetting("shaderConfigs", JSON.stringify(next));
-  },
+    setShaderConfig(id, patch) {
+      const { shaderConfigs, storedShaderConfigs, unsavedShaderEdits } = get();
+      const next = { ...shaderConfigs, [id]: { ...shaderConfigs[id], ...patch } };
+      if (storedShaderConfigs === "known") {
+        set({ shaderConfigs: next });
+        writeSetting("shaderConfigs", JSON.stringify(next));
+        return;
+      }
+      set({
+        shaderConfigs: next,
+        unsavedShaderEdits: { ...unsavedShaderEdits, [id]: { ...unsavedShaderEdits[id], ...patch } },
+      });
+      if (storedShaderConfigs === "unreadable") rereadShaderConfigs();
+    },
 
-  setTimerAnimation(on) {
-    set({ timerAnimation: on });
-    writeSetting("timerAnimation", JSON.stringify(on));
-  },
-}));
+    setTimerAnimation(on) {
+      set({ timerAnimation: on });
+      writeSetting("timerAnimation", JSON.stringify(on));
+    },
+  };
+});
 
 /** Puts the store back to its page-load state; for tests. */
 export const resetAppearanceStore = () => useAppearanceStore.setState(initialAppearance);
