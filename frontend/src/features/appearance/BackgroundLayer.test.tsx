@@ -1,22 +1,30 @@
 import { act, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { useEffect } from "react";
+import { useEffect, useRef } from "react";
 import { BackgroundLayer } from "./BackgroundLayer";
 import { resetAppearanceStore, useAppearanceStore } from "./appearanceStore";
 import { PRESET_WALLPAPERS } from "./catalogues";
 import { installFakeBackend } from "@/test/fakeBackend";
+import { quietRenderErrors } from "@/test/quietRenderErrors";
 
 const mounts = vi.hoisted(() => ({ count: 0 }));
 
 // jsdom has no WebGL: each library component becomes a probe that shows
-// the properties it was given and counts its mounts.
+// the properties it was given and counts its mounts. Like the library, it
+// adds a canvas with a WebGL context when mounted and removes the canvas in
+// its own cleanup.
 vi.mock("@paper-design/shaders-react", () => {
   const probe = (name: string) =>
     function Probe(props: object) {
+      const box = useRef<HTMLDivElement>(null);
       useEffect(() => {
         mounts.count += 1;
+        const canvas = document.createElement("canvas");
+        box.current!.prepend(canvas);
+        canvas.getContext("webgl2");
+        return () => canvas.remove();
       }, []);
-      return <div data-testid={name} data-props={JSON.stringify(props)} />;
+      return <div ref={box} data-testid={name} data-props={JSON.stringify(props)} />;
     };
   return {
     MeshGradient: probe("mesh-gradient"),
@@ -31,10 +39,29 @@ const propsOf = (testId: string) => JSON.parse(screen.getByTestId(testId).datase
 const choose = (kind: "preset" | "custom" | "shader", value: string) =>
   act(() => useAppearanceStore.setState({ background: { kind, value } }));
 
+type FakeContext = { lost: boolean };
+
+/** Gives every canvas one fake WebGL 2 context that the lose-context extension can lose. */
+function fakeWebGl() {
+  const contexts = new Map<HTMLCanvasElement, FakeContext>();
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockImplementation(function (this: HTMLCanvasElement, type: string) {
+    if (type !== "webgl2") return null;
+    if (!contexts.has(this)) contexts.set(this, { lost: false });
+    const context = contexts.get(this)!;
+    const loseContext = { loseContext: () => void (context.lost = true) };
+    return { getExtension: (name: string) => (name === "WEBGL_lose_context" ? loseContext : null) } as never;
+  });
+  const all = () => [...contexts.values()];
+  return { made: () => all().length, live: () => all().filter((c) => !c.lost).length };
+}
+
+let gl: ReturnType<typeof fakeWebGl>;
+
 beforeEach(() => {
   resetAppearanceStore();
   installFakeBackend();
   mounts.count = 0;
+  gl = fakeWebGl();
 });
 
 describe("BackgroundLayer", () => {
@@ -85,9 +112,43 @@ describe("BackgroundLayer", () => {
     expect(mounts.count).toBe(2);
   });
 
-  it("draws only the overlay for a shader id it does not know", () => {
+  it.each(["plasma", "constructor"])("draws only the overlay for a shader id it does not know: %s", (id) => {
     render(<BackgroundLayer />);
-    choose("shader", "plasma");
+    choose("shader", id);
     expect(screen.getByTestId("background-layer").children).toHaveLength(1);
+  });
+
+  it("falls back to the overlay when a backdrop throws, and tries again on the next choice", () => {
+    quietRenderErrors();
+    // Only code, not stored data, could put a config without colours here.
+    useAppearanceStore.setState({ shaderConfigs: { neuro: { speed: 1, scale: 1 } as never } });
+    render(<BackgroundLayer />);
+    choose("shader", "neuro");
+    expect(screen.getByTestId("background-layer").children).toHaveLength(1);
+    expect(screen.getByTestId("background-overlay")).toBeInTheDocument();
+    choose("preset", "bonsai");
+    expect(screen.getByTestId("background-image")).toBeInTheDocument();
+  });
+});
+
+describe("BackgroundLayer and WebGL contexts", () => {
+  it("loses the old shader's context at once on each switch: 50 switches leave one live", () => {
+    render(<BackgroundLayer />);
+    const ids = ["mesh", "warp", "swirl", "grain", "neuro"];
+    for (let i = 0; i < 50; i++) {
+      choose("shader", ids[i % ids.length]);
+      expect(gl.live()).toBe(1);
+    }
+    expect(gl.made()).toBe(50);
+    choose("preset", "bonsai");
+    expect(gl.live()).toBe(0);
+  });
+
+  it("loses the context when the whole layer goes, as on a switch to compact mode", () => {
+    useAppearanceStore.setState({ background: { kind: "shader", value: "swirl" } });
+    const { unmount } = render(<BackgroundLayer />);
+    expect(gl.live()).toBe(1);
+    unmount();
+    expect(gl.live()).toBe(0);
   });
 });

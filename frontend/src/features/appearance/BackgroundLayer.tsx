@@ -1,8 +1,10 @@
-import type { ComponentType, CSSProperties } from "react";
+import { useLayoutEffect, useRef, type ComponentType, type CSSProperties, type RefObject } from "react";
 import { GrainGradient, MeshGradient, NeuroNoise, Swirl, Warp } from "@paper-design/shaders-react";
+import { ErrorBoundary } from "@/components/ErrorBoundary";
+import type { Wallpaper } from "@/lib/backend";
 import { PRESET_WALLPAPERS, type BackgroundChoice, type ShaderConfig } from "./catalogues";
 import { useAppearanceStore } from "./appearanceStore";
-import type { Wallpaper } from "@/lib/backend";
+import { ownEntry } from "./storedAppearance";
 
 export type ShaderProps = {
   style: CSSProperties;
@@ -37,12 +39,36 @@ function imageUrl(choice: BackgroundChoice, customWallpapers: Wallpaper[]) {
   return customWallpapers.find((w) => w.name === choice.value)?.url;
 }
 
+/**
+ * Loses the WebGL context of every canvas inside `frame` when it unmounts.
+ * The engine keeps only a few contexts alive and would otherwise free a
+ * removed canvas's context only when it is collected. A layout effect's
+ * cleanup runs before the library's own (passive) cleanup removes its canvas.
+ */
+function useLoseWebGlOnUnmount(frame: RefObject<HTMLElement>) {
+  useLayoutEffect(() => {
+    const element = frame.current;
+    return () => {
+      for (const canvas of element?.querySelectorAll("canvas") ?? []) {
+        const context = canvas.getContext("webgl2") ?? canvas.getContext("webgl");
+        context?.getExtension("WEBGL_lose_context")?.loseContext();
+      }
+    };
+  }, [frame]);
+}
+
 function ShaderBackdrop({ id }: { id: string }) {
-  const config = useAppearanceStore((s) => s.shaderConfigs[id]);
-  const Shader = SHADER_COMPONENTS[id];
+  const config = useAppearanceStore((s) => ownEntry(s.shaderConfigs, id));
+  const frame = useRef<HTMLDivElement>(null);
+  useLoseWebGlOnUnmount(frame);
+  const Shader = ownEntry(SHADER_COMPONENTS, id);
   // A choice the settings screen never makes: leave the page background.
   if (!Shader || !config) return null;
-  return <Shader {...shaderProps(id, config)} />;
+  return (
+    <div ref={frame} className="h-full w-full">
+      <Shader {...shaderProps(id, config)} />
+    </div>
+  );
 }
 
 function ImageBackdrop({ url }: { url: string | undefined }) {
@@ -60,11 +86,14 @@ export function BackgroundLayer() {
   const customWallpapers = useAppearanceStore((s) => s.customWallpapers);
   return (
     <div data-testid="background-layer" className="fixed inset-0 -z-10">
-      {background.kind === "shader" ? (
-        <ShaderBackdrop key={background.value} id={background.value} />
-      ) : (
-        <ImageBackdrop url={imageUrl(background, customWallpapers)} />
-      )}
+      {/* A backdrop that fails to draw leaves the page colour under the overlay; a new choice tries again. */}
+      <ErrorBoundary fallback={null} resetKey={`${background.kind}:${background.value}`}>
+        {background.kind === "shader" ? (
+          <ShaderBackdrop key={background.value} id={background.value} />
+        ) : (
+          <ImageBackdrop url={imageUrl(background, customWallpapers)} />
+        )}
+      </ErrorBoundary>
       <div data-testid="background-overlay" className="absolute inset-0 bg-black/40" />
     </div>
   );
