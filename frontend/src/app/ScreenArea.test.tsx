@@ -1,8 +1,10 @@
-import { render, screen } from "@testing-library/react";
+import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { expect, it } from "vitest";
+import { expect, it, vi } from "vitest";
 import { MemoryRouter, useLocation } from "react-router";
 import { installFakeBackend } from "@/test/fakeBackend";
+import { fakeReducedMotion } from "@/test/fakeReducedMotion";
+import { quietRenderErrors } from "@/test/quietRenderErrors";
 import { NavigationPill } from "./NavigationPill";
 import { ScreenArea } from "./ScreenArea";
 
@@ -15,6 +17,16 @@ function Screens() {
       <ScreenArea location={useLocation()} />
     </>
   );
+}
+
+function renderAt(path: string) {
+  const user = userEvent.setup();
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <Screens />
+    </MemoryRouter>,
+  );
+  return user;
 }
 
 it("lets the old screen leave before the new one comes, and keeps it on a click of its own entry", async () => {
@@ -37,4 +49,36 @@ it("lets the old screen leave before the new one comes, and keeps it on a click 
   await user.click(screen.getByTitle("Stats"));
   expect(screen.getByText("Today")).toBeInTheDocument();
   expect(backend.GetSummary).toHaveBeenCalledOnce();
+});
+
+it("switches screens at once when the desktop asks for less motion, and fades again when it stops", async () => {
+  installFakeBackend();
+  const motion = fakeReducedMotion(true);
+  const user = renderAt("/");
+  await user.click(screen.getByTitle("Stats"));
+  expect(screen.queryByRole("timer")).toBeNull();
+  expect(screen.getByText("Today")).toBeInTheDocument();
+
+  act(() => motion.set(false));
+  await user.click(screen.getByTitle("Timer"));
+  expect(screen.getByText("Today")).toBeInTheDocument(); // fading out
+  await screen.findByRole("timer");
+});
+
+it("keeps a screen's render error to that screen: a reload offer, and the other screens still open", async () => {
+  installFakeBackend();
+  quietRenderErrors();
+  // The time of day above the clock fails to format.
+  vi.spyOn(Date.prototype, "toLocaleTimeString").mockImplementation(() => {
+    throw new Error("no locale data");
+  });
+  fakeReducedMotion(true);
+  const user = renderAt("/");
+  expect(screen.getByRole("alert")).toHaveTextContent("Something went wrong on this screen.");
+  expect(screen.getByRole("button", { name: "Reload" })).toBeVisible();
+  expect(screen.queryByRole("timer")).toBeNull();
+
+  await user.click(screen.getByTitle("Settings"));
+  expect(await screen.findByRole("heading", { name: "Settings" })).toBeInTheDocument();
+  expect(screen.queryByRole("alert")).toBeNull();
 });

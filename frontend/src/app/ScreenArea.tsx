@@ -1,15 +1,44 @@
 import { AnimatePresence, motion } from "framer-motion";
 import { Route, Routes, type Location } from "react-router";
+import { ErrorBoundary } from "@/components/ErrorBoundary";
 import { SettingsScreen } from "@/features/settings/SettingsScreen";
 import { StatsScreen } from "@/features/stats/StatsScreen";
 import { TimerScreen } from "@/features/timer/TimerScreen";
+import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
+
+const SCREENS = [
+  { path: "/", Screen: TimerScreen },
+  { path: "/stats", Screen: StatsScreen },
+  { path: "/settings", Screen: SettingsScreen },
+] as const;
 
 /**
- * The routed screen with a fade-and-rise between paths. Each screen keeps
- * the location it was rendered with, so a leaving screen still shows its
- * own route while it fades out.
+ * The routed screen with a fade-and-rise between paths, or a plain switch
+ * when the desktop asks for less motion. Each screen keeps the location it
+ * was rendered with, so a leaving screen still shows its own route while it
+ * fades out.
  */
 export function ScreenArea({ location }: { location: Location }) {
+  const reduceMotion = usePrefersReducedMotion();
+  const screens = (
+    <Routes location={location}>
+      {SCREENS.map(({ path, Screen }) => (
+        <Route
+          key={path}
+          path={path}
+          element={
+            // A screen that throws shows a reload offer; the navigation stays
+            // usable. Keyed by path: the routes share one place in the tree,
+            // and a screen must not inherit another's failed boundary.
+            <ErrorBoundary key={path}>
+              <Screen />
+            </ErrorBoundary>
+          }
+        />
+      ))}
+    </Routes>
+  );
+  if (reduceMotion) return screens;
   return (
     <AnimatePresence mode="wait">
       <motion.div
@@ -19,11 +48,7 @@ export function ScreenArea({ location }: { location: Location }) {
         exit={{ opacity: 0, y: -8 }}
         transition={{ duration: 0.25, ease: "easeOut" }}
       >
-        <Routes location={location}>
-          <Route path="/" element={<TimerScreen />} />
-          <Route path="/stats" element={<StatsScreen />} />
-          <Route path="/settings" element={<SettingsScreen />} />
-        </Routes>
+        {screens}
       </motion.div>
     </AnimatePresence>
   );

@@ -25,7 +25,7 @@ it("shows the running clock as plain text over the backdrop, with play/pause and
 
   await user.click(screen.getByRole("button", { name: "Pause" }));
   expect(useTimerStore.getState().status).toBe("paused");
-  expect(screen.getByRole("button", { name: "Play" })).toBeVisible();
+  expect(screen.getByRole("button", { name: "Start" })).toBeVisible();
 
   await user.click(screen.getByTitle("Expand (M)"));
   expect(useMiniModeStore.getState().mini).toBe(false);

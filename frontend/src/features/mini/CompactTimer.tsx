@@ -29,7 +29,7 @@ export function CompactTimer() {
       <div className="flex gap-1 [--velmo-drag:no-drag]">
         <button
           type="button"
-          aria-label={running ? "Pause" : "Play"}
+          aria-label={running ? "Pause" : "Start"}
           onClick={toggle}
           className="flex size-10 items-center justify-center rounded-full bg-white text-black hover:bg-white/90"
         >

@@ -6,16 +6,19 @@ type ControlButtonProps = {
   onClick: () => void;
   disabled?: boolean;
   title: string;
+  /** The accessible name when it should differ from the title, e.g. what a toggle will do next. */
+  label?: string;
   primary?: boolean;
   children: ReactNode;
 };
 
 /** Round stopwatch control; the primary one is larger and white. */
-export function ControlButton({ onClick, disabled = false, title, primary = false, children }: ControlButtonProps) {
+export function ControlButton({ onClick, disabled = false, title, label, primary = false, children }: ControlButtonProps) {
   return (
     <motion.button
       type="button"
       title={title}
+      aria-label={label}
       onClick={onClick}
       disabled={disabled}
       whileHover={disabled ? undefined : { scale: 1.08 }}

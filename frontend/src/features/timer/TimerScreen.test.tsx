@@ -5,6 +5,7 @@ import { useAppearanceStore } from "@/features/appearance/appearanceStore";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
+import { fakeReducedMotion } from "@/test/fakeReducedMotion";
 import { TimerScreen } from "./TimerScreen";
 import { TIMER_STORAGE_KEY, useTimerStore } from "./timerStore";
 
@@ -85,6 +86,25 @@ describe("TimerScreen", () => {
     renderScreen();
     expect(clock()).toHaveTextContent(/^00:00$/);
     expect(clock().querySelector('[data-slot="digit-layer"]')).toBeNull();
+  });
+
+  it("shows plain digits while the desktop asks for less motion, leaving the stored switch on", () => {
+    const motion = fakeReducedMotion(true);
+    renderScreen();
+    expect(clock()).toHaveTextContent(/^00:00$/);
+    expect(clock().querySelector('[data-slot="digit-layer"]')).toBeNull();
+    expect(useAppearanceStore.getState().timerAnimation).toBe(true);
+    act(() => motion.set(false));
+    expect(clock().querySelector('[data-slot="digit-layer"]')).not.toBeNull();
+  });
+
+  it("names the play button by what it will do", async () => {
+    const user = renderScreen();
+    const play = screen.getByRole("button", { name: "Start" });
+    await user.click(play);
+    expect(play).toHaveAccessibleName("Pause");
+    await user.click(play);
+    expect(play).toHaveAccessibleName("Start");
   });
 
   it("follows the machine's time of day while idle", () => {

@@ -3,6 +3,7 @@ import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
 import { useAppearanceStore } from "@/features/appearance/appearanceStore";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { formatClock, formatTimeOfDay } from "@/lib/formats";
+import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
 import { ControlButton } from "./ControlButton";
 import { RollingDigits } from "./RollingDigits";
 import { useTimerStore, type Lap } from "./timerStore";
@@ -22,7 +23,10 @@ function TimeOfDay() {
 
 function Clock() {
   const text = useClockText();
-  const rolling = useAppearanceStore((s) => s.timerAnimation);
+  const animationOn = useAppearanceStore((s) => s.timerAnimation);
+  const reduceMotion = usePrefersReducedMotion();
+  // The desktop's wish for less motion overrides the stored switch without changing it.
+  const rolling = animationOn && !reduceMotion;
   return (
     <motion.div
       role="timer"
@@ -46,7 +50,12 @@ function Controls() {
   const idle = status === "idle";
   return (
     <div className="flex items-center gap-4">
-      <ControlButton primary onClick={toggle} title="Play / pause (Space)">
+      <ControlButton
+        primary
+        onClick={toggle}
+        label={status === "running" ? "Pause" : "Start"}
+        title="Play / pause (Space)"
+      >
         {status === "running" ? <Pause className="size-7" /> : <Play className="size-7" />}
       </ControlButton>
       <ControlButton onClick={lap} disabled={idle} title="Lap (L)">
