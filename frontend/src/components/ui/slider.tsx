@@ -4,9 +4,12 @@ import { mergeClassNames } from "@/lib/utils";
 
 type SliderProps = ComponentPropsWithoutRef<typeof SliderPrimitive.Root> & { value: number[] };
 
-/** One thumb per entry of `value`; callers pass a one-element list. */
+/**
+ * One thumb per entry of `value`; callers pass a one-element list. The
+ * label goes to the thumbs: they carry the slider role, the root does not.
+ */
 export const Slider = forwardRef<ElementRef<typeof SliderPrimitive.Root>, SliderProps>(
-  ({ className, value, min = 0, max = 100, ...props }, ref) => (
+  ({ className, value, min = 0, max = 100, "aria-label": label, "aria-labelledby": labelledBy, ...props }, ref) => (
     <SliderPrimitive.Root
       ref={ref}
       data-slot="slider"
@@ -28,8 +31,10 @@ export const Slider = forwardRef<ElementRef<typeof SliderPrimitive.Root>, Slider
       {value.map((_, index) => (
         <SliderPrimitive.Thumb
           key={index}
+          aria-label={label}
+          aria-labelledby={labelledBy}
           data-slot="slider-thumb"
-          className="block size-4 shrink-0 rounded-full border border-primary bg-white shadow-sm ring-ring/50 transition-[color,box-shadow] hover:ring-4 focus-visible:ring-4 focus-visible:outline-hidden disabled:pointer-events-none disabled:opacity-50"
+          className="block size-4 shrink-0 rounded-full border border-primary bg-white shadow-sm ring-ring/50 transition-[color,box-shadow] hover:ring-4 disabled:pointer-events-none disabled:opacity-50"
         />
       ))}
     </SliderPrimitive.Root>

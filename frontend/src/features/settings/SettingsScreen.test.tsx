@@ -107,6 +107,20 @@ describe("SettingsScreen import", () => {
 });
 
 describe("ShaderEditor", () => {
+  it("draws a stored config that has no colours and a text speed with the shader's defaults", async () => {
+    renderScreen({
+      GetSettings: async () => ({ background: { kind: "shader", value: "mesh" }, shaderConfigs: { mesh: { speed: "fast", scale: 2 } } }),
+    });
+    await act(() => state().hydrate());
+    const colors = screen.getAllByLabelText(/^Color \d$/) as HTMLInputElement[];
+    expect(colors.map((input) => input.value)).toEqual(DEFAULT_SHADER_CONFIGS.mesh.colors);
+    expect(screen.getByRole("slider", { name: "Speed" })).toHaveAttribute(
+      "aria-valuenow",
+      String(DEFAULT_SHADER_CONFIGS.mesh.speed),
+    );
+    expect(screen.getByRole("slider", { name: "Scale" })).toHaveAttribute("aria-valuenow", "2");
+  });
+
   it("changes one colour and keeps colours beyond the shown ones", () => {
     const stored = ["#000001", "#000002", "#000003", "#000004", "#000005"];
     useAppearanceStore.setState({
