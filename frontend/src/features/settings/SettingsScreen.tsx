@@ -1,4 +1,4 @@
-import { useEffect, useId, useState } from "react";
+import { useId } from "react";
 import { Upload } from "lucide-react";
 import { toast } from "sonner";
 import { Button } from "@/components/ui/button";
@@ -11,33 +11,17 @@ import {
   type ShaderId,
 } from "@/features/appearance/catalogues";
 import { GetVersion, ImportWallpaper } from "@/lib/backend";
+import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { BackgroundTile } from "./BackgroundTile";
 import { ShaderEditor } from "./ShaderEditor";
 
 const GRID = "grid grid-cols-2 gap-3 sm:grid-cols-4";
 const IMAGE = "h-full w-full object-cover";
 
-function useVersion() {
-  const [version, setVersion] = useState("");
-  useEffect(() => {
-    let mounted = true;
-    GetVersion().then(
-      (text) => {
-        if (mounted) setVersion(text);
-      },
-      () => {},
-    );
-    return () => {
-      mounted = false;
-    };
-  }, []);
-  return version;
-}
-
 export function SettingsScreen() {
   const { background, customWallpapers, timerAnimation, setBackground, addWallpaper, setTimerAnimation } =
     useAppearanceStore();
-  const version = useVersion();
+  const version = useBackendAnswer(GetVersion);
   const digitLabelId = useId();
 
   const isActive = (choice: BackgroundChoice) =>
@@ -119,7 +103,7 @@ export function SettingsScreen() {
       </section>
 
       <footer className="pt-4 text-center text-xs text-white/40">
-        {version ? `Velmo v${version}` : "Velmo"}
+        {version.status === "answered" && version.value ? `Velmo v${version.value}` : "Velmo"}
       </footer>
     </div>
   );

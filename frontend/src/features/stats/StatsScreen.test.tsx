@@ -1,4 +1,4 @@
-import { render, screen, within } from "@testing-library/react";
+import { isInaccessible, render, screen, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { StatsScreen } from "./StatsScreen";
@@ -47,28 +47,52 @@ describe("StatsScreen", () => {
     expect(await screen.findByText(text)).toBeInTheDocument();
   });
 
-  it("keeps zeros when the summary fails while the heat map shows the days", async () => {
+  it.each([
+    ["the summary", { GetSummary: async () => Promise.reject("database is closed") }, { figures: false, days: true }],
+    ["the day totals", { GetContributions: async () => Promise.reject("no store") }, { figures: true, days: false }],
+    ["both calls", { GetSummary: async () => Promise.reject("busy"), GetContributions: async () => Promise.reject("busy") }, { figures: false, days: false }],
+    ["the summary, thrown at once", { GetSummary: () => { throw new TypeError("no bridge"); } }, { figures: false, days: true }],
+  ])("reports a failure of %s, and shows no zeros in its place", async (_, overrides, shown) => {
     installFakeBackend({
-      GetSummary: async () => Promise.reject("database is closed"),
+      GetSummary: async () => summary,
       GetContributions: async () => [{ date: "2025-06-13", seconds: 1800 }],
+      ...overrides,
     });
     render(<StatsScreen />);
-    const cell = await screen.findByTitle("2025-06-13: 30m");
-    expect(cell).toHaveClass("size-3", "rounded-sm", "bg-emerald-700");
-    expect(figure("Today")).toBe("0m");
-    expect(figure("Current streak")).toBe("0 days");
-    expect(figure("Sessions")).toBe("0");
+    expect(await screen.findByRole("alert")).toHaveTextContent("Couldn't load statistics");
+    expect(screen.queryByText("Today") !== null).toBe(shown.figures);
+    expect(screen.queryByText("1h 5m") !== null).toBe(shown.figures);
+    expect(screen.queryByTitle("2025-06-13: 30m") !== null).toBe(shown.days);
+    expect(screen.queryByText("Activity") !== null).toBe(shown.days);
   });
 
-  it("shows every day at level 0 when the day totals fail", async () => {
-    installFakeBackend({ GetContributions: async () => Promise.reject("no store") });
+  it("shows every day at level 0 before the day totals arrive, and no message", () => {
+    installFakeBackend({ GetContributions: () => new Promise(() => {}) });
     const { container } = render(<StatsScreen />);
-    await Promise.resolve();
     const cells = container.querySelectorAll("[title]");
     // A Saturday: 52 full weeks plus today's full week.
     expect(cells).toHaveLength(371);
     expect(cells[cells.length - 1]).toHaveAttribute("title", "2025-06-14: 0m");
     expect([...cells].every((c) => c.classList.contains("bg-white/5"))).toBe(true);
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it.each([
+    ["No focus in the last year.", []],
+    ["Focus on 1 day in the last year, 10m in total.", [{ date: "2025-06-14", seconds: 600 }]],
+    [
+      "Focus on 2 days in the last year, 2h in total.",
+      [
+        { date: "2025-06-13", seconds: 1800 },
+        { date: "2024-06-16", seconds: 5400 },
+        { date: "2024-06-01", seconds: 9999 }, // before the first column
+      ],
+    ],
+  ])("reads the heat map to screen readers as %j, hiding its cells", async (sentence, days) => {
+    installFakeBackend({ GetContributions: async () => days });
+    render(<StatsScreen />);
+    expect(await screen.findByText(sentence)).toHaveClass("sr-only");
+    expect(isInaccessible(screen.getAllByTitle(/^\d{4}-\d{2}-\d{2}: /)[0])).toBe(true);
   });
 
   it("labels a tooltip entry as Focus in minutes", () => {

@@ -1,7 +1,8 @@
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useMemo, type ReactNode } from "react";
 import { Card, CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import { GetContributions, GetSummary, type DayTotal, type Summary } from "@/lib/backend";
 import { formatDuration } from "@/lib/formats";
+import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { ActivityHeatMap } from "./ActivityHeatMap";
 import { FocusChart } from "./FocusChart";
 import { buildDayMap, chartSeries, weekColumns } from "./activity";
@@ -32,38 +33,11 @@ function SectionCard({ title, contentClassName, children }: SectionCardProps) {
   );
 }
 
-/** Loads both answers at once; each fills only its own piece, and a late one is dropped. */
-function useStatsData() {
-  const [summary, setSummary] = useState<Partial<Summary>>();
-  const [days, setDays] = useState<DayTotal[]>([]);
-  useEffect(() => {
-    let mounted = true;
-    const ignore = () => {};
-    GetSummary().then((s) => {
-      if (mounted) setSummary(s ?? undefined);
-    }, ignore);
-    GetContributions(365).then((d) => {
-      if (mounted) setDays(d ?? []);
-    }, ignore);
-    return () => {
-      mounted = false;
-    };
-  }, []);
-  return { summary, days };
-}
-
-export function StatsScreen() {
-  const { summary, days } = useStatsData();
-  const { columns, series } = useMemo(() => {
-    const dayMap = buildDayMap(days);
-    const now = new Date();
-    return { columns: weekColumns(dayMap, now), series: chartSeries(dayMap, now) };
-  }, [days]);
-
+/** The six figures; zeros until the summary arrives. */
+function SummaryFigures({ summary }: { summary: Partial<Summary> | undefined }) {
   const streak = summary?.streakDay ?? 0;
   return (
-    <div className="mx-auto min-h-screen w-full max-w-4xl space-y-6 px-6 py-16 text-white">
-      <h1 className="text-3xl font-semibold">Stats</h1>
+    <>
       <div className="grid grid-cols-2 gap-4 sm:grid-cols-4">
         <FigureCard title="Today" value={formatDuration(summary?.todaySec ?? 0)} />
         <FigureCard title="This week" value={formatDuration(summary?.weekSec ?? 0)} />
@@ -74,12 +48,52 @@ export function StatsScreen() {
         <FigureCard title="Current streak" value={`${streak} day${streak === 1 ? "" : "s"}`} />
         <FigureCard title="Sessions" value={String(summary?.sessions ?? 0)} />
       </div>
+    </>
+  );
+}
+
+/** The 30-day chart and the year's heat map; empty until the day totals arrive. */
+function DayCharts({ days }: { days: DayTotal[] }) {
+  const { columns, series } = useMemo(() => {
+    const dayMap = buildDayMap(days);
+    const now = new Date();
+    return { columns: weekColumns(dayMap, now), series: chartSeries(dayMap, now) };
+  }, [days]);
+  return (
+    <>
       <SectionCard title="Last 30 days" contentClassName="h-56">
         <FocusChart series={series} />
       </SectionCard>
       <SectionCard title="Activity" contentClassName="flex gap-1 overflow-x-auto pb-2">
         <ActivityHeatMap columns={columns} />
       </SectionCard>
+    </>
+  );
+}
+
+const NO_DAYS: DayTotal[] = [];
+
+/**
+ * Both answers are asked for at once and each fills only its own part. A
+ * part whose call failed is left out under one message, rather than shown
+ * as zeros that would read as "no focus yet".
+ */
+export function StatsScreen() {
+  const summary = useBackendAnswer(GetSummary);
+  const days = useBackendAnswer(() => GetContributions(365));
+  const failed = summary.status === "failed" || days.status === "failed";
+  return (
+    <div className="mx-auto min-h-screen w-full max-w-4xl space-y-6 px-6 py-16 text-white">
+      <h1 className="text-3xl font-semibold">Stats</h1>
+      {failed && (
+        <p role="alert" className="rounded-xl border border-red-300/30 bg-red-500/15 px-4 py-3 text-sm text-red-100">
+          Couldn't load statistics
+        </p>
+      )}
+      {summary.status !== "failed" && (
+        <SummaryFigures summary={summary.status === "answered" ? (summary.value ?? undefined) : undefined} />
+      )}
+      {days.status !== "failed" && <DayCharts days={days.status === "answered" ? (days.value ?? NO_DAYS) : NO_DAYS} />}
     </div>
   );
 }
