@@ -41,17 +41,23 @@ async function expectNewContext(driver, change) {
 describe("WebGL contexts", () => {
   const app = launchAppForSuite();
 
-  test("50 shader switches on the settings screen leave one live context", { timeout: 300_000 }, async () => {
+  test("50 shader switches on the settings screen leave one live context", { timeout: 180_000 }, async () => {
     const { driver } = app;
     // A fresh home starts on a picture: no context exists before the recorder.
     assert.equal(await driver.executeScript("return document.querySelectorAll('canvas').length"), 0);
     await driver.executeScript(RECORD_CONTEXTS);
+    // Without a GPU every frame of a shader is drawn in software: a small
+    // window keeps fifty of them quick.
+    await driver.manage().window().setRect({ width: 480, height: 360 });
     await driver.findElement(By.css('a[title="Settings"]')).click();
     await waitFor(() => driver.findElement(By.xpath('//h1[text()="Settings"]')), { message: "the settings screen" });
 
     for (let i = 0; i < 50; i++) {
       const tile = await driver.findElement(By.xpath(`//button[.//div[text()="${SHADERS[i % SHADERS.length]}"]]`));
-      await expectNewContext(driver, () => tile.click());
+      // Centred, so the fixed navigation pill never covers the tile in the small window.
+      await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", tile);
+      const { live } = await expectNewContext(driver, () => tile.click());
+      assert.ok(live <= 2, `${live} contexts live after switch ${i + 1}`);
     }
     const { made, live } = await counts(driver);
     assert.ok(made >= 50, `made ${made} contexts`);
