@@ -48,7 +48,12 @@ for (const [name, settings, colorInputs] of CASES) {
     assert.ok(await driver.findElement(By.css('[data-testid="background-overlay"]')).isDisplayed());
     await sleep(300); // the key listener attaches just after the first paint
     await driver.actions().sendKeys(" ").perform();
-    await waitFor(async () => (await clockText(driver)) === "00:01", { message: "the clock to start" });
+    // Any time past zero: a shader drawn in software can slow the page enough to miss 00:01.
+    const running = async () => {
+      const text = await clockText(driver);
+      return text !== null && text !== "00:00";
+    };
+    await waitFor(running, { timeout: 20_000, message: "the clock to start" });
 
     await driver.findElement(By.css('a[title="Settings"]')).click();
     await waitFor(() => driver.findElement(By.xpath('//h1[text()="Settings"]')), { message: "the settings screen" });
