@@ -51,15 +51,6 @@ const initialAppearance: AppearanceData = {
   unsavedShaderEdits: {},
 };
 
-/** A call as a promise, also when a missing bridge makes it throw at once. */
-function attempt<T>(call: () => Promise<T>): Promise<T> {
-  try {
-    return call();
-  } catch (error) {
-    return Promise.reject(error);
-  }
-}
-
 export const useAppearanceStore = create<AppearanceState>()((set, get) => {
   /** Takes the stored configs as read, with any unsaved edits laid over them (and then written). */
   function adoptStoredShaderConfigs(stored: ShaderConfigs) {
@@ -72,7 +63,7 @@ export const useAppearanceStore = create<AppearanceState>()((set, get) => {
 
   function rereadShaderConfigs() {
     set({ storedShaderConfigs: "reading" });
-    attempt(GetSettings).then(
+    GetSettings().then(
       (settings) => adoptStoredShaderConfigs(readStoredAppearance(settings).shaderConfigs),
       () => set({ storedShaderConfigs: "unreadable" }),
     );
@@ -84,7 +75,7 @@ export const useAppearanceStore = create<AppearanceState>()((set, get) => {
     async hydrate() {
       // Each answer applies on its own: the wallpapers need not wait for the
       // settings to load, nor be lost when they fail.
-      const [settings, wallpapers] = await Promise.allSettled([attempt(GetSettings), attempt(ListWallpapers)]);
+      const [settings, wallpapers] = await Promise.allSettled([GetSettings(), ListWallpapers()]);
       if (wallpapers.status === "fulfilled") set({ customWallpapers: readWallpapers(wallpapers.value) });
       if (settings.status === "fulfilled") {
         const { background, timerAnimation, shaderConfigs } = readStoredAppearance(settings.value);
