@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 
 export type BackendAnswer<T> = { status: "loading" } | { status: "answered"; value: T } | { status: "failed" };
 
@@ -9,6 +9,8 @@ export type BackendAnswer<T> = { status: "loading" } | { status: "answered"; val
  */
 export function useBackendAnswer<T>(call: () => Promise<T>): BackendAnswer<T> {
   const [answer, setAnswer] = useState<BackendAnswer<T>>({ status: "loading" });
+  // Once per mount: callers pass a new closure on every render.
+  const firstCall = useRef(call);
   useEffect(() => {
     let mounted = true;
     const settle = (outcome: BackendAnswer<T>) => {
@@ -16,14 +18,13 @@ export function useBackendAnswer<T>(call: () => Promise<T>): BackendAnswer<T> {
     };
     const fail = () => settle({ status: "failed" });
     try {
-      call().then((value) => settle({ status: "answered", value }), fail);
+      firstCall.current().then((value) => settle({ status: "answered", value }), fail);
     } catch {
       fail();
     }
     return () => {
       mounted = false;
     };
-    // Once per mount: callers pass a new closure on every render.
   }, []);
   return answer;
 }

@@ -66,6 +66,7 @@ function ShaderBackdrop({ id }: { id: string }) {
   if (!Shader || !config) return null;
   return (
     <div ref={frame} className="h-full w-full">
+      {/* eslint-disable-next-line react-hooks/static-components -- taken from a fixed table, not made here */}
       <Shader {...shaderProps(id, config)} />
     </div>
   );
