@@ -9,6 +9,7 @@ import { describe, test } from "node:test";
 import { promisify } from "node:util";
 import { launchApp } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
+import { plantTimerRecord } from "./lib/record.mjs";
 import { launchAppForSuite } from "./lib/suite.mjs";
 import { waitFor } from "./lib/wait.mjs";
 import { windowFrame, windowId } from "./lib/x11.mjs";
@@ -71,12 +72,9 @@ describe("the running stopwatch", () => {
 });
 
 test("a run whose save failed at reset is stored after a restart, exactly once", async () => {
-  // An unfinished 90 s run, put in place before the page can see it (an idle
-  // page clears the record as it unloads; a WebDriver quit does not unload).
+  // An unfinished 90 s run, put in place before the page can see it.
   const first = await launchApp();
-  await first.driver.executeScript(
-    `localStorage.setItem("velmo.timer", JSON.stringify({ accumulatedMs: 90000, sessionStartUnix: 1700000000 }));`,
-  );
+  await plantTimerRecord(first.driver, { accumulatedMs: 90000, sessionStartUnix: 1700000000 });
   await first.quit();
   // A folder where the database file should be: the store cannot open.
   const database = join(first.home, ".config", "Velmo", "velmo.db");

@@ -10,6 +10,7 @@ import { describe, test } from "node:test";
 import { launchApp, waitForPage } from "./lib/app.mjs";
 import { launchAppForSuite } from "./lib/suite.mjs";
 import { callBridge } from "./lib/bridge.mjs";
+import { plantTimerRecord } from "./lib/record.mjs";
 import { waitFor } from "./lib/wait.mjs";
 import { screenshot, windowContent, windowFrame, windowStates } from "./lib/x11.mjs";
 
@@ -83,10 +84,9 @@ describe("the timer screen", () => {
 
 describe("an unfinished run", () => {
   test("comes back paused at start-up, and R stores it as a session", async () => {
-    // An idle page clears the record as it unloads, so the record is put in
-    // place and the app closed before the page can see it.
+    // The record is put in place and the app closed before the page can see it.
     const first = await launchApp();
-    await first.driver.executeScript(`localStorage.setItem("velmo.timer", JSON.stringify({ accumulatedMs: 90000 }))`);
+    await plantTimerRecord(first.driver, { accumulatedMs: 90000 });
     await first.quit();
 
     const app = await launchApp({ home: first.home });
@@ -122,7 +122,7 @@ describe("an unfinished run", () => {
     }
   });
 
-  test("survives a killed process, paused at its last autosave", async () => {
+  test("survives a killed process, paused at its last autosave or later", async () => {
     const first = await launchApp();
     let elapsedAtKill;
     try {
@@ -140,8 +140,11 @@ describe("an unfinished run", () => {
     try {
       const { driver } = second;
       const restored = await waitFor(() => storedRecord(driver));
+      // At worst the autosave from up to 2 s before; often later: the web
+      // process outlives the killed app briefly and the page writes its record
+      // on pagehide as it is torn down.
       assert.ok(
-        restored.accumulatedMs <= elapsedAtKill && restored.accumulatedMs >= elapsedAtKill - 2000 - 250,
+        restored.accumulatedMs <= elapsedAtKill + 1000 && restored.accumulatedMs >= elapsedAtKill - 2000 - 250,
         `restored ${restored.accumulatedMs} ms, killed at about ${elapsedAtKill} ms`,
       );
       const shown = `00:0${Math.floor(restored.accumulatedMs / 1000)}`;
