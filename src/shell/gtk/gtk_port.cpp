@@ -47,8 +47,7 @@ void GtkPort::close() {
   }
   drainMainThread();
   if (dialog_ != nullptr) finishDialog(std::string{});
-  if (stateChange_) stateChange_->done->set_value();
-  stateChange_.reset();
+  settleStateChange(true);
 }
 
 bool GtkPort::post(std::function<void()> task) {
@@ -107,7 +106,8 @@ GdkRectangle GtkPort::workArea() const {
 
 namespace {
 
-constexpr auto kStateChangeBound = std::chrono::seconds(1);
+// How long a state change may take before the window is taken as it is.
+constexpr guint kStateChangeBoundMs = 3000;
 constexpr auto kLeftStates = GdkWindowState(GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_MAXIMIZED);
 
 GdkWindowState windowState(GtkWindow* window) {
@@ -126,26 +126,50 @@ void GtkPort::leaveFullscreenAndMaximised() {
       done->set_value();
       return;
     }
-    if (stateChange_) stateChange_->done->set_value();
+    settleStateChange(true);  // an earlier one, never answered
     WindowSize before{};
     gtk_window_get_size(window_, &before.width, &before.height);
-    stateChange_ = StateChange{done, before};
+    stateChange_ = StateChange{done, before, {}, 0};
+    // The window manager answers in its own time, or never (no window
+    // manager at all): after a bound, carry on with whatever size it has.
+    stateChange_->deadline = g_timeout_add(
+        kStateChangeBoundMs,
+        +[](gpointer self) -> gboolean {
+          static_cast<GtkPort*>(self)->stateChange_->deadline = 0;
+          static_cast<GtkPort*>(self)->settleStateChange(true);
+          return G_SOURCE_REMOVE;
+        },
+        this);
     if ((state & GDK_WINDOW_STATE_FULLSCREEN) != 0) gtk_window_unfullscreen(window_);
     if ((state & GDK_WINDOW_STATE_MAXIMIZED) != 0) gtk_window_unmaximize(window_);
   });
-  // The window manager answers in its own time, or never (no window manager
-  // at all): wait a bounded while, then carry on with whatever size it has.
-  if (queued) settled.wait_for(kStateChangeBound);
+  if (queued) settled.wait();  // bounded by the deadline above, or by close()
 }
 
-void GtkPort::settleStateChange() {
-  if (!stateChange_ || (windowState(window_) & kLeftStates) != 0) return;
-  // Window managers send the normal size before or after the state change.
-  WindowSize now{};
-  gtk_window_get_size(window_, &now.width, &now.height);
-  if (now.width == stateChange_->before.width && now.height == stateChange_->before.height) return;
-  stateChange_->done->set_value();
+void GtkPort::settleStateChange(bool force) {
+  if (!stateChange_) return;
+  if (!force) {
+    if ((windowState(window_) & kLeftStates) != 0) return;
+    // Window managers send the normal size before or after the state change.
+    WindowSize now{};
+    gtk_window_get_size(window_, &now.width, &now.height);
+    if (now.width == stateChange_->before.width && now.height == stateChange_->before.height) return;
+  }
+  StateChange settled = std::move(*stateChange_);
   stateChange_.reset();
+  if (settled.deadline != 0) g_source_remove(settled.deadline);
+  settled.done->set_value();
+  for (auto& operation : settled.heldBack) operation();
+}
+
+void GtkPort::postGeometry(std::function<void()> operation) {
+  post([this, operation = std::move(operation)]() mutable {
+    if (stateChange_) {
+      stateChange_->heldBack.push_back(std::move(operation));
+    } else {
+      operation();
+    }
+  });
 }
 
 WindowSize GtkPort::windowSize() {
@@ -153,7 +177,7 @@ WindowSize GtkPort::windowSize() {
 }
 
 void GtkPort::setWindowSize(int width, int height) {
-  post([this, width, height] {
+  postGeometry([this, width, height] {
     const WindowSize decoration = decorationSize();
     const WindowSize content{std::max(1, width - decoration.width), std::max(1, height - decoration.height)};
     WindowSize current{};
@@ -164,14 +188,14 @@ void GtkPort::setWindowSize(int width, int height) {
 }
 
 void GtkPort::setWindowPosition(int x, int y) {
-  post([this, x, y] {
+  postGeometry([this, x, y] {
     const GdkRectangle area = workArea();
     gtk_window_move(window_, area.x + x, area.y + y);
   });
 }
 
 void GtkPort::centreWindow() {
-  post([this] {
+  postGeometry([this] {
     const GdkRectangle area = workArea();
     const WindowSize size = outerSize();
     gtk_window_move(window_, area.x + (area.width - size.width) / 2,
@@ -180,7 +204,7 @@ void GtkPort::centreWindow() {
 }
 
 void GtkPort::setAlwaysOnTop(bool onTop) {
-  post([this, onTop] { gtk_window_set_keep_above(window_, onTop); });
+  postGeometry([this, onTop] { gtk_window_set_keep_above(window_, onTop); });
 }
 
 std::expected<std::vector<ScreenInfo>, std::string> GtkPort::screens() {

@@ -57,8 +57,13 @@ class GtkPort final : public ShellPort {
   GdkRectangle workArea() const;
   void showDialog(const OpenFileRequest& request, std::promise<FileAnswer>& answer);
   // Settles a pending leaveFullscreenAndMaximised() once the window is normal
-  // again and has left the size it had in the other state.
-  void settleStateChange();
+  // again and has left the size it had in the other state (or `force`d when
+  // the window manager took too long), then runs the operations held back.
+  void settleStateChange(bool force = false);
+  // Queues a geometry operation like post(); while a state change is still
+  // settling it waits for it: a size asked for while the window is still
+  // fullscreen would be lost.
+  void postGeometry(std::function<void()> operation);
   void finishDialog(FileAnswer answer);
 
   GtkWindow* window_;
@@ -76,6 +81,8 @@ class GtkPort final : public ShellPort {
   struct StateChange {
     std::shared_ptr<std::promise<void>> done;
     WindowSize before;  // content size in the fullscreen or maximised state
+    std::vector<std::function<void()>> heldBack;
+    guint deadline = 0;  // settles it anyway when the window manager is slow or absent
   };
   std::optional<StateChange> stateChange_;
   GtkFileChooserNative* dialog_ = nullptr;
