@@ -4,31 +4,17 @@
 
 #include <string>
 
-// The GResource bundle made from frontend/dist at build time, linked in as raw
-// bytes. Generated C arrays would take minutes and gigabytes to compile for
-// the wallpapers; .incbin copies the file as it is.
-__asm__(
-    ".section .rodata\n"
-    ".balign 16\n"
-    ".global velmo_page_bundle_start\n"
-    "velmo_page_bundle_start:\n"
-    ".incbin \"" VELMO_PAGE_BUNDLE
-    "\"\n"
-    ".global velmo_page_bundle_end\n"
-    "velmo_page_bundle_end:\n"
-    ".byte 0\n"
-    ".previous\n");
+#include "shell/gtk/embedded_file.hpp"
 
-extern "C" const char velmo_page_bundle_start[];
-extern "C" const char velmo_page_bundle_end[];
+// The GResource bundle made from frontend/dist at build time.
+VELMO_EMBED_FILE(velmo_page_bundle, VELMO_PAGE_BUNDLE);
 
 namespace velmo::gtk {
 namespace {
 
 GResource* bundle() {
   static GResource* const resource = [] {
-    GBytes* bytes = g_bytes_new_static(velmo_page_bundle_start,
-                                       static_cast<gsize>(velmo_page_bundle_end - velmo_page_bundle_start));
+    GBytes* bytes = embeddedBytes(velmo_page_bundle_start, velmo_page_bundle_end);
     GResource* loaded = g_resource_new_from_data(bytes, nullptr);
     g_bytes_unref(bytes);
     return loaded;
