@@ -1,19 +1,24 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { MotionConfig } from "framer-motion";
+import { LazyMotion, MotionConfig } from "framer-motion";
 import { BrowserRouter } from "react-router";
 import { AppFrame } from "@/app/AppFrame";
 import "@/styles/index.css";
 
 document.documentElement.classList.add("dark");
 
+const loadMotionFeatures = () => import("@/app/motionFeatures").then((m) => m.default);
+
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
     {/* Less motion when the desktop asks: no movement in any animation, only fades. */}
     <MotionConfig reducedMotion="user">
-      <BrowserRouter>
-        <AppFrame />
-      </BrowserRouter>
+      {/* strict: a full `motion` component would bring the whole engine back into the first script. */}
+      <LazyMotion features={loadMotionFeatures} strict>
+        <BrowserRouter>
+          <AppFrame />
+        </BrowserRouter>
+      </LazyMotion>
     </MotionConfig>
   </StrictMode>,
 );

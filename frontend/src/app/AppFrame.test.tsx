@@ -144,13 +144,19 @@ describe("AppFrame", () => {
     const rendersWhenStarted = frameRenders.count;
 
     const outsideClock: Node[] = [];
-    const observer = new MutationObserver((records) => {
-      for (const { target } of records) if (!clock.contains(target)) outsideClock.push(target);
-    });
+    const observer = new MutationObserver(() => {});
+    // Taken after every tick, while a digit that has rolled away is still in the clock.
+    const noteOutsideClock = () => {
+      for (const { target } of observer.takeRecords()) if (!clock.contains(target)) outsideClock.push(target);
+    };
     observer.observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
 
-    for (let i = 0; i < 40; i++) act(() => vi.advanceTimersByTime(250));
+    for (let i = 0; i < 40; i++) {
+      act(() => vi.advanceTimersByTime(250));
+      noteOutsideClock();
+    }
     await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    noteOutsideClock();
     observer.disconnect();
 
     expect(clock).toHaveAccessibleName("00:10");

@@ -1,21 +1,29 @@
 import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { expect, it, vi } from "vitest";
+import { beforeAll, expect, it, vi } from "vitest";
 import { MemoryRouter, useLocation } from "react-router";
+import { domAnimation, LazyMotion } from "framer-motion";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeReducedMotion } from "@/test/fakeReducedMotion";
 import { quietRenderErrors } from "@/test/quietRenderErrors";
 import { NavigationPill } from "./NavigationPill";
 import { ScreenArea } from "./ScreenArea";
+import { preloadScreens } from "./screens";
 
 // Real timers throughout: the transitions run on jsdom's animation frames.
 
+// As in the app once idle: every screen's code is there, so a switch renders at once.
+beforeAll(async () => {
+  await preloadScreens();
+});
+
 function Screens() {
   return (
-    <>
+    // The engine at once, where the app fetches it after its first frame.
+    <LazyMotion features={domAnimation} strict>
       <NavigationPill />
       <ScreenArea location={useLocation()} />
-    </>
+    </LazyMotion>
   );
 }
 

@@ -1,4 +1,4 @@
-import { motion } from "framer-motion";
+import { m } from "framer-motion";
 import { Maximize2, Pause, Play } from "lucide-react";
 import { BackgroundLayer } from "@/features/appearance/BackgroundLayer";
 import { useClockText } from "@/features/timer/useClockText";
@@ -18,7 +18,7 @@ export function CompactTimer() {
   const toggle = useTimerStore((s) => s.toggle);
   const toggleMini = useMiniModeStore((s) => s.toggleMini);
   return (
-    <motion.div
+    <m.div
       data-testid="compact-timer"
       className="flex h-screen items-center justify-between gap-3 px-5 text-white [--velmo-drag:drag]"
       initial={{ opacity: 0 }}
@@ -44,6 +44,6 @@ export function CompactTimer() {
           <Maximize2 className="size-4" />
         </button>
       </div>
-    </motion.div>
+    </m.div>
   );
 }

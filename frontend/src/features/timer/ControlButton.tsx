@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { motion } from "framer-motion";
+import { m } from "framer-motion";
 import clsx from "clsx";
 
 type ControlButtonProps = {
@@ -15,7 +15,7 @@ type ControlButtonProps = {
 /** Round stopwatch control; the primary one is larger and white. */
 export function ControlButton({ onClick, disabled = false, title, label, primary = false, children }: ControlButtonProps) {
   return (
-    <motion.button
+    <m.button
       type="button"
       title={title}
       aria-label={label}
@@ -31,6 +31,6 @@ export function ControlButton({ onClick, disabled = false, title, label, primary
       )}
     >
       {children}
-    </motion.button>
+    </m.button>
   );
 }

@@ -1,31 +1,62 @@
-import { AnimatePresence, motion } from "framer-motion";
-
-const ROLL = { type: "spring", stiffness: 320, damping: 30 } as const;
+import { memo, useState } from "react";
 
 const isSeparator = (char: string) => char === ":" || char === ".";
 
-/** One character of the clock; a digit rolls down when it changes. */
-export function RollingDigit({ char }: { char: string }) {
-  if (isSeparator(char)) return <span>{char}</span>;
+type Layer = { char: string; key: number; motion: "still" | "in" | "out" };
+
+/**
+ * The layers a slot shows: its character, and while a change rolls, the
+ * character leaving. Derived during render from the previous character, so
+ * the roll starts in the same frame as the new text.
+ */
+function useRollingLayers(char: string) {
+  const [state, setState] = useState<{ char: string; layers: Layer[] }>({
+    char,
+    layers: [{ char, key: 0, motion: "still" }],
+  });
+  // The leaving character goes once its roll has ended.
+  const settle = (key: number) =>
+    setState((s) => ({ ...s, layers: s.layers.filter((layer) => layer.motion !== "out" || layer.key !== key) }));
+  if (state.char === char) return { layers: state.layers, settle };
+  const current = state.layers[0];
+  // A slot that was or becomes a separator takes its new character at once.
+  const snaps = isSeparator(char) || isSeparator(current.char);
+  const layers: Layer[] = snaps
+    ? [{ char, key: current.key + 1, motion: "still" }]
+    : [
+        { char, key: current.key + 1, motion: "in" },
+        { char: current.char, key: current.key, motion: "out" },
+      ];
+  setState({ char, layers });
+  return { layers, settle };
+}
+
+const MOTION_CLASS = { still: "", in: "digit-roll-in", out: "digit-roll-out" } as const;
+
+/**
+ * One character of the clock; a digit rolls down when it changes. The roll
+ * is a CSS animation of `transform` alone, so the engine runs it without
+ * the page's script.
+ */
+export const RollingDigit = memo(function RollingDigit({ char }: { char: string }) {
+  const { layers, settle } = useRollingLayers(char);
+  if (isSeparator(char)) return <span className="drop-shadow-2xl">{char}</span>;
   return (
-    <span className="relative inline-block h-[1em] w-[0.62em] overflow-hidden text-center align-top">
-      {/* initial={false}: a slot's first character shows without rolling in. */}
-      <AnimatePresence initial={false}>
-        <motion.span
-          key={char}
+    // The shadow filter sits on each slot, so a roll re-blurs only its own slot.
+    <span className="relative inline-block h-[1em] w-[0.62em] overflow-hidden text-center align-top drop-shadow-2xl">
+      {layers.map((layer) => (
+        <span
+          key={layer.key}
           data-slot="digit-layer"
-          className="absolute inset-0 flex items-center justify-center"
-          initial={{ y: "-110%" }}
-          animate={{ y: "0%" }}
-          exit={{ y: "110%" }}
-          transition={ROLL}
+          className={`absolute inset-0 flex items-center justify-center ${MOTION_CLASS[layer.motion]}`}
+          onAnimationEnd={layer.motion === "out" ? () => settle(layer.key) : undefined}
         >
-          {char}
-        </motion.span>
-      </AnimatePresence>
+          {layer.char}
+        </span>
+      ))}
     </span>
   );
-}
+});
 
 /** Clock text whose characters roll one by one as they change. */
 export function RollingDigits({ value }: { value: string }) {

@@ -1,25 +1,29 @@
-import { AnimatePresence, motion } from "framer-motion";
+import { AnimatePresence, m } from "framer-motion";
+import clsx from "clsx";
 import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
 import { useAppearanceStore } from "@/features/appearance/appearanceStore";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
-import { formatClock, formatTimeOfDay } from "@/lib/formats";
+import { formatClock } from "@/lib/formats";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
 import { ControlButton } from "./ControlButton";
 import { RollingDigits } from "./RollingDigits";
 import { useTimerStore, type Lap } from "./timerStore";
 import { useClockText } from "./useClockText";
-import { useNow } from "./useNow";
+import { useTimeOfDay } from "./useTimeOfDay";
 
 const HINT = "Space play/pause · R reset · L lap · M mini · S stats · F fullscreen";
 
 function TimeOfDay() {
-  const now = useNow();
+  const text = useTimeOfDay();
   return (
     <div className="absolute left-1/2 top-6 -translate-x-1/2 text-lg font-medium tracking-wide text-white/70">
-      {formatTimeOfDay(now)}
+      {text}
     </div>
   );
 }
+
+// The same shadow as a drop-shadow filter of the text, painted with the glyphs.
+const CLOCK_TEXT_SHADOW = "[text-shadow:0_25px_25px_rgb(0_0_0/0.15)]";
 
 function Clock() {
   const text = useClockText();
@@ -28,16 +32,21 @@ function Clock() {
   // The desktop's wish for less motion overrides the stored switch without changing it.
   const rolling = animationOn && !reduceMotion;
   return (
-    <motion.div
+    <m.div
       role="timer"
       aria-label={text}
-      className="select-none font-mono font-semibold leading-none tracking-tight tabular-nums drop-shadow-2xl text-[clamp(5rem,22vw,20rem)]"
+      // The shadow belongs to the characters, not to this box: a filter here
+      // would blur the whole clock again on every frame of a roll.
+      className={clsx(
+        "select-none font-mono font-semibold leading-none tracking-tight tabular-nums text-[clamp(5rem,22vw,20rem)]",
+        !rolling && CLOCK_TEXT_SHADOW,
+      )}
       initial={{ opacity: 0, scale: 0.96 }}
       animate={{ opacity: 1, scale: 1 }}
       transition={{ duration: 0.4, ease: "easeOut" }}
     >
       {rolling ? <RollingDigits value={text} /> : text}
-    </motion.div>
+    </m.div>
   );
 }
 
@@ -73,7 +82,7 @@ function Controls() {
 
 function LapRow({ lap, previousMs }: { lap: Lap; previousMs: number }) {
   return (
-    <motion.li
+    <m.li
       className="flex justify-between py-1 text-white/80"
       initial={{ opacity: 0, y: -6 }}
       animate={{ opacity: 1, y: 0 }}
@@ -81,7 +90,7 @@ function LapRow({ lap, previousMs }: { lap: Lap; previousMs: number }) {
       <span>Lap {lap.index}</span>
       <span className="font-mono tabular-nums">+{formatClock(lap.elapsedMs - previousMs)}</span>
       <span className="font-mono tabular-nums text-white/50">{formatClock(lap.elapsedMs)}</span>
-    </motion.li>
+    </m.li>
   );
 }
 
