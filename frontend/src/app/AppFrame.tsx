@@ -7,9 +7,11 @@ import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { flushOutbox, hasUnsavedSessions } from "@/features/timer/sessionOutbox";
 import { useTimerStore } from "@/features/timer/timerStore";
 import { onCallSucceeded } from "@/lib/backend";
+import { whenIdle } from "@/lib/whenIdle";
 import { AppToaster } from "./AppToaster";
 import { NavigationPill } from "./NavigationPill";
 import { ScreenArea } from "./ScreenArea";
+import { preloadScreens } from "./screens";
 import { useShortcuts } from "./useShortcuts";
 
 const persistTimer = () => useTimerStore.getState().persist();
@@ -37,7 +39,9 @@ export function AppFrame() {
     // Both: pagehide is the one every way of tearing the page down fires.
     window.addEventListener("beforeunload", persistTimer);
     window.addEventListener("pagehide", persistTimer);
+    const cancelPreload = whenIdle(() => void preloadScreens());
     return () => {
+      cancelPreload();
       stopRetrying();
       window.removeEventListener("beforeunload", persistTimer);
       window.removeEventListener("pagehide", persistTimer);

@@ -1,6 +1,7 @@
 import { ChartColumn, Clock, Settings } from "lucide-react";
-import { NavLink } from "react-router";
+import { NavLink, useLocation } from "react-router";
 import clsx from "clsx";
+import { prepareScreen } from "./screens";
 
 export const NAV_ITEMS = [
   { to: "/", icon: Clock, label: "Timer" },
@@ -9,6 +10,11 @@ export const NAV_ITEMS = [
 ] as const;
 
 export function NavigationPill() {
+  const { pathname } = useLocation();
+  // Heading for another screen: fetch its code and data while this one leaves.
+  const headFor = (to: string) => () => {
+    if (to !== pathname) prepareScreen(to);
+  };
   return (
     <nav className="fixed right-5 top-5 z-20 flex gap-1 rounded-full bg-black/30 p-1 backdrop-blur">
       {NAV_ITEMS.map(({ to, icon: Icon, label }) => (
@@ -17,6 +23,9 @@ export function NavigationPill() {
           to={to}
           end={to === "/"}
           title={label}
+          onPointerEnter={headFor(to)}
+          onFocus={headFor(to)}
+          onClick={headFor(to)}
           className={({ isActive }) =>
             clsx(
               "flex size-9 items-center justify-center rounded-full transition",

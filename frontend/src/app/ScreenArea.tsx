@@ -1,16 +1,9 @@
-import { AnimatePresence, motion } from "framer-motion";
+import { Suspense } from "react";
+import { AnimatePresence, m } from "framer-motion";
 import { Route, Routes, type Location } from "react-router";
 import { ErrorBoundary } from "@/components/ErrorBoundary";
-import { SettingsScreen } from "@/features/settings/SettingsScreen";
-import { StatsScreen } from "@/features/stats/StatsScreen";
-import { TimerScreen } from "@/features/timer/TimerScreen";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
-
-const SCREENS = [
-  { path: "/", Screen: TimerScreen },
-  { path: "/stats", Screen: StatsScreen },
-  { path: "/settings", Screen: SettingsScreen },
-] as const;
+import { SCREENS } from "./screens";
 
 /**
  * The routed screen with a fade-and-rise between paths, or a plain switch
@@ -31,7 +24,10 @@ export function ScreenArea({ location }: { location: Location }) {
             // usable. Keyed by path: the routes share one place in the tree,
             // and a screen must not inherit another's failed boundary.
             <ErrorBoundary key={path}>
-              <Screen />
+              {/* A screen whose code is still on its way shows nothing yet. */}
+              <Suspense fallback={null}>
+                <Screen />
+              </Suspense>
             </ErrorBoundary>
           }
         />
@@ -41,7 +37,7 @@ export function ScreenArea({ location }: { location: Location }) {
   if (reduceMotion) return screens;
   return (
     <AnimatePresence mode="wait">
-      <motion.div
+      <m.div
         key={location.pathname}
         initial={{ opacity: 0, y: 8 }}
         animate={{ opacity: 1, y: 0 }}
@@ -49,7 +45,7 @@ export function ScreenArea({ location }: { location: Location }) {
         transition={{ duration: 0.25, ease: "easeOut" }}
       >
         {screens}
-      </motion.div>
+      </m.div>
     </AnimatePresence>
   );
 }

@@ -1,10 +1,13 @@
 import { useEffect } from "react";
-import { useNavigate, type NavigateFunction } from "react-router";
+import { useLocation, useNavigate } from "react-router";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { useTimerStore } from "@/features/timer/timerStore";
+import { prepareScreen } from "./screens";
 import { toggleFullscreen } from "./toggleFullscreen";
 
-type KeyAction = (navigate: NavigateFunction, event: KeyboardEvent) => void;
+/** Goes to a screen, readying it first when it is not the one shown. */
+type Go = (path: string) => void;
+type KeyAction = (go: Go, event: KeyboardEvent) => void;
 
 // Keyed by the produced character in lower case, so Shift+L still laps.
 const KEY_ACTIONS = new Map<string, KeyAction>([
@@ -18,8 +21,8 @@ const KEY_ACTIONS = new Map<string, KeyAction>([
   ["r", () => useTimerStore.getState().reset()],
   ["l", () => useTimerStore.getState().lap()],
   ["m", () => useMiniModeStore.getState().toggleMini()],
-  ["s", (navigate) => navigate("/stats")],
-  ["escape", (navigate) => navigate("/")],
+  ["s", (go) => go("/stats")],
+  ["escape", (go) => go("/")],
   ["f", () => toggleFullscreen()],
 ]);
 
@@ -49,12 +52,17 @@ function isShortcutPress(event: KeyboardEvent) {
 /** Single-key shortcuts on the whole window, in both layouts. */
 export function useShortcuts() {
   const navigate = useNavigate();
+  const { pathname } = useLocation();
   useEffect(() => {
+    const go = (path: string) => {
+      if (path !== pathname) prepareScreen(path);
+      void navigate(path);
+    };
     const onKeyDown = (event: KeyboardEvent) => {
       if (!isShortcutPress(event)) return;
-      KEY_ACTIONS.get(event.key.toLowerCase())?.(navigate, event);
+      KEY_ACTIONS.get(event.key.toLowerCase())?.(go, event);
     };
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);
-  }, [navigate]);
+  }, [navigate, pathname]);
 }

@@ -1,7 +1,7 @@
 import { act, render, screen } from "@testing-library/react";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { useEffect, useRef } from "react";
-import { BackgroundLayer } from "./BackgroundLayer";
+import { BackgroundLayer, shaderBackdrop } from "./BackgroundLayer";
 import { resetAppearanceStore, useAppearanceStore } from "./appearanceStore";
 import { PRESET_WALLPAPERS } from "./catalogues";
 import { installFakeBackend } from "@/test/fakeBackend";
@@ -57,6 +57,11 @@ function fakeWebGl() {
 
 let gl: ReturnType<typeof fakeWebGl>;
 
+// Loaded once here, the shader module then renders in the same pass as in the app after its first use.
+beforeAll(async () => {
+  await shaderBackdrop.preload();
+});
+
 beforeEach(() => {
   resetAppearanceStore();
   installFakeBackend();
@@ -98,7 +103,7 @@ describe("BackgroundLayer", () => {
     render(<BackgroundLayer />);
     choose("shader", id);
     expect(screen.queryByTestId("background-image")).toBeNull();
-    expect(propsOf(testId)).toEqual({ style: { width: "100%", height: "100%" }, ...expected });
+    expect(propsOf(testId)).toEqual({ style: { width: "100%", height: "100%" }, minPixelRatio: 1, ...expected });
   });
 
   it("updates a running shader in place and replaces it for another shader", () => {

@@ -1,11 +1,12 @@
-import { useMemo, type ReactNode } from "react";
+import { useMemo, useState, type ReactNode } from "react";
 import { Card, CardContent, CardHeader, CardTitle } from "@/components/ui/card";
-import { GetContributions, GetSummary, type DayTotal, type Summary } from "@/lib/backend";
+import type { DayTotal, Summary } from "@/lib/backend";
 import { formatDuration } from "@/lib/formats";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { ActivityHeatMap } from "./ActivityHeatMap";
 import { FocusChart } from "./FocusChart";
 import { buildDayMap, chartSeries, weekColumns } from "./activity";
+import { takeStatsAnswers } from "./statsAnswers";
 
 const PANEL = "border-white/10 bg-white/5 text-white backdrop-blur";
 
@@ -79,8 +80,10 @@ const NO_DAYS: DayTotal[] = [];
  * as zeros that would read as "no focus yet".
  */
 export function StatsScreen() {
-  const summary = useBackendAnswer(GetSummary);
-  const days = useBackendAnswer(() => GetContributions(365));
+  // Once per visit; asked for already if the user was seen heading here.
+  const [answers] = useState(takeStatsAnswers);
+  const summary = useBackendAnswer(() => answers.summary);
+  const days = useBackendAnswer(() => answers.days);
   const failed = summary.status === "failed" || days.status === "failed";
   return (
     <div className="mx-auto min-h-screen w-full max-w-4xl space-y-6 px-6 py-16 text-white">

@@ -1,0 +1,51 @@
+import type { ComponentType } from "react";
+import { shaderBackdrop } from "@/features/appearance/BackgroundLayer";
+import { askStatsAhead } from "@/features/stats/statsAnswers";
+import { TimerScreen } from "@/features/timer/TimerScreen";
+import { lazyComponent } from "@/lib/lazyComponent";
+
+type ScreenEntry = {
+  path: string;
+  Screen: ComponentType;
+  /** Readies the screen when the user heads for it: its code, its data. */
+  prepare(): void;
+};
+
+const stats = lazyComponent(() => import("@/features/stats/StatsScreen").then((m) => m.StatsScreen));
+const settings = lazyComponent(() => import("@/features/settings/SettingsScreen").then((m) => m.SettingsScreen));
+
+const ignoreFailure = (loading: Promise<unknown>) => void loading.catch(() => {});
+
+/**
+ * The timer screen comes with the first script; the others are fetched
+ * when idle or when the user heads for them, whichever is first.
+ */
+export const SCREENS: readonly ScreenEntry[] = [
+  { path: "/", Screen: TimerScreen, prepare: () => {} },
+  {
+    path: "/stats",
+    Screen: stats.Component,
+    prepare: () => {
+      ignoreFailure(stats.preload());
+      askStatsAhead();
+    },
+  },
+  {
+    path: "/settings",
+    Screen: settings.Component,
+    // A shader may be chosen there: its library too.
+    prepare: () => {
+      ignoreFailure(settings.preload());
+      ignoreFailure(shaderBackdrop.preload());
+    },
+  },
+];
+
+export function prepareScreen(path: string) {
+  SCREENS.find((entry) => entry.path === path)?.prepare();
+}
+
+/** Fetches the screens' code, so a later visit shows at once; settles when done. */
+export async function preloadScreens() {
+  await Promise.allSettled([stats.preload(), settings.preload()]);
+}
