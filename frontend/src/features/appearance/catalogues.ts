@@ -6,6 +6,14 @@ import fogForest from "@/assets/wallpapers/fog-forest.jpg";
 import lofiCafe from "@/assets/wallpapers/lofi-cafe.jpg";
 import studyTable from "@/assets/wallpapers/study-table.jpg";
 import sunsetForest from "@/assets/wallpapers/sunset-forest.jpg";
+import animeRoomThumbnail from "@/assets/wallpapers/anime-room.jpg?thumbnail";
+import bonsaiThumbnail from "@/assets/wallpapers/bonsai.jpg?thumbnail";
+import cityRainThumbnail from "@/assets/wallpapers/city-rain.jpg?thumbnail";
+import fantasyLakeThumbnail from "@/assets/wallpapers/fantasy-lake.jpg?thumbnail";
+import fogForestThumbnail from "@/assets/wallpapers/fog-forest.jpg?thumbnail";
+import lofiCafeThumbnail from "@/assets/wallpapers/lofi-cafe.jpg?thumbnail";
+import studyTableThumbnail from "@/assets/wallpapers/study-table.jpg?thumbnail";
+import sunsetForestThumbnail from "@/assets/wallpapers/sunset-forest.jpg?thumbnail";
 
 export type BackgroundKind = "preset" | "custom" | "shader";
 
@@ -18,17 +26,18 @@ export type ShaderConfig = { colors: string[]; speed: number; scale: number };
 /** Keyed by shader id; ids stored by an older build stay in the map. */
 export type ShaderConfigs = Record<string, ShaderConfig>;
 
-export type PresetWallpaper = { id: string; name: string; url: string };
+/** `thumbnail`: a small copy for the settings tiles. */
+export type PresetWallpaper = { id: string; name: string; url: string; thumbnail: string };
 
 export const PRESET_WALLPAPERS: readonly PresetWallpaper[] = [
-  { id: "lofi-cafe", name: "Lofi Café", url: lofiCafe },
-  { id: "fantasy-lake", name: "Fantasy Lake", url: fantasyLake },
-  { id: "city-rain", name: "City Rain", url: cityRain },
-  { id: "sunset-forest", name: "Sunset Forest", url: sunsetForest },
-  { id: "anime-room", name: "Anime Room", url: animeRoom },
-  { id: "bonsai", name: "Bonsai", url: bonsai },
-  { id: "study-table", name: "Study Table", url: studyTable },
-  { id: "fog-forest", name: "Fog Forest", url: fogForest },
+  { id: "lofi-cafe", name: "Lofi Café", url: lofiCafe, thumbnail: lofiCafeThumbnail },
+  { id: "fantasy-lake", name: "Fantasy Lake", url: fantasyLake, thumbnail: fantasyLakeThumbnail },
+  { id: "city-rain", name: "City Rain", url: cityRain, thumbnail: cityRainThumbnail },
+  { id: "sunset-forest", name: "Sunset Forest", url: sunsetForest, thumbnail: sunsetForestThumbnail },
+  { id: "anime-room", name: "Anime Room", url: animeRoom, thumbnail: animeRoomThumbnail },
+  { id: "bonsai", name: "Bonsai", url: bonsai, thumbnail: bonsaiThumbnail },
+  { id: "study-table", name: "Study Table", url: studyTable, thumbnail: studyTableThumbnail },
+  { id: "fog-forest", name: "Fog Forest", url: fogForest, thumbnail: fogForestThumbnail },
 ];
 
 export const SHADER_PRESETS: readonly { id: ShaderId; name: string }[] = [

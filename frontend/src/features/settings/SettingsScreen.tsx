@@ -63,7 +63,7 @@ export function SettingsScreen() {
         <div className={GRID}>
           {PRESET_WALLPAPERS.map((w) => (
             <BackgroundTile key={w.id} {...tile({ kind: "preset", value: w.id })}>
-              <img src={w.url} alt={w.name} className={IMAGE} />
+              <img src={w.thumbnail} alt={w.name} className={IMAGE} />
             </BackgroundTile>
           ))}
           {customWallpapers.map((w) => (
