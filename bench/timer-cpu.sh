@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# CPU cost of a running stopwatch: the release executable on the default
-# wallpaper with the stopwatch started by a real Space key, against a bare
-# GTK + WebKitGTK window whose page rewrites a line of text four times a
-# second, each on a private Xvfb display with openbox:
-#   bench/timer-cpu.sh [SECONDS]    (default 30)
+# CPU cost of Velmo against a bare GTK + WebKitGTK window, each on a private
+# Xvfb display with openbox:
+#   bench/timer-cpu.sh [SECONDS [ROW...]]    (default 30 s, every row;
+#   rows: rolling rolling-floor plain compact shader rest)
 # Prints the CPU time of each whole process tree (app + WebKit's web and
-# network processes) over the window, as a share of one core, and the ratio;
-# Velmo once with the rolling digits (the default) and once with them off.
+# network processes) over the window, as a share of one core, beside its
+# reference and the ratio:
+#   running (started by a real Space key) with the rolling digits (the
+#   default), with plain digits, in compact mode and over a shader backdrop,
+#   each against a bare page that rewrites a line of text four times a second;
+#   at rest (stopwatch stopped, timer screen) against the bare static page;
+#   and the rolling digits once more against a bare page that also slides
+#   one clock-sized digit in each second, the floor of any rolling clock.
 # VELMO_EXE overrides the executable (default build/default/velmo);
 # VELMO_SHOT=FILE saves a screenshot of the running stopwatch for a look.
 set -euo pipefail
@@ -68,41 +73,90 @@ stop() {
   wait "$1" 2>/dev/null || true
 }
 
-# measure_velmo NAME [HOME]: starts Velmo, presses Space, sets NAME to the CPU figure.
+# home_with_settings KEY=JSON...: a fresh home whose database holds these settings.
+home_with_settings() {
+  local home pair sql="CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+  home="$(new_home)"
+  mkdir -p "$home/.config/Velmo"
+  for pair in "$@"; do
+    sql+="INSERT INTO settings VALUES ('${pair%%=*}', '${pair#*=}');"
+  done
+  sqlite3 "$home/.config/Velmo/velmo.db" "$sql"
+  echo "$home"
+}
+
+# measure_velmo NAME HOME [KEY...]: starts Velmo in HOME, presses the keys
+# (none: left at rest), sets NAME to the CPU figure.
 measure_velmo() {
-  local window
-  start "${2:-}" "$velmo"
-  window="$(xdotool search --sync --onlyvisible --pid "$started" | head -n 1)"
+  local name="$1" home="$2" window
+  shift 2
+  echo "velmo: $name" >&2
+  start "$home" "$velmo"
+  window="$(timeout 60 xdotool search --sync --onlyvisible --pid "$started" | head -n 1)"
+  [ -n "$window" ] || { echo "$0: no window from $velmo" >&2; exit 1; }
   sleep "$settle_seconds"
-  xdotool windowactivate --sync "$window"
-  xdotool key space
-  sleep 2
-  printf -v "$1" '%s' "$(measure "$started")"
-  if [ -n "${VELMO_SHOT:-}" ]; then import -window root "$VELMO_SHOT"; fi
+  if [ $# -gt 0 ]; then
+    xdotool windowactivate --sync "$window"
+    xdotool key --delay 500 "$@"
+    sleep 2
+  fi
+  printf -v "$name" '%s' "$(measure "$started")"
+  if [ -n "${VELMO_SHOT:-}" ]; then import -window root "${VELMO_SHOT%.png}-$name.png"; fi
   stop "$started"
 }
 
-echo "velmo with rolling digits" >&2
-measure_velmo rolling_cpu
-
-echo "velmo with plain digits" >&2
-plain_home="$(new_home)"
-mkdir -p "$plain_home/.config/Velmo"
-sqlite3 "$plain_home/.config/Velmo/velmo.db" \
-  "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-   INSERT INTO settings VALUES ('timerAnimation', 'false');"
-measure_velmo plain_cpu "$plain_home"
-
-echo "ticking window: starting" >&2
-start "" "$tools/bare-window" --ticking
-xdotool search --sync --onlyvisible --pid "$started" >/dev/null
-sleep $((settle_seconds + 2))
-bare_cpu="$(measure "$started")"
-stop "$started"
-
-printf '%-40s %10s %10s %8s\n' "CPU over ${seconds} s, % of one core" velmo bare ratio
-row() {  # row LABEL VELMO_CPU
-  awk -v l="$1" -v v="$2" -v b="$bare_cpu" 'BEGIN { printf "%-40s %9.1f%% %9.1f%% %8.2f\n", l, v, b, v / b }'
+# measure_bare NAME [OPTION]: the bare window's CPU figure (see bare-window.c).
+measure_bare() {
+  local name="$1"
+  shift
+  echo "bare window: $name" >&2
+  start "" "$tools/bare-window" "$@"
+  timeout 60 xdotool search --sync --onlyvisible --pid "$started" >/dev/null
+  sleep $((settle_seconds + 2))
+  printf -v "$name" '%s' "$(measure "$started")"
+  stop "$started"
 }
-row "running, rolling digits (default)" "$rolling_cpu"
-row "running, plain digits" "$plain_cpu"
+
+# Each row: what Velmo runs, against which bare page, under which label.
+# A figure measured once serves every row that names it.
+measure_velmo_case() {  # measure_velmo_case NAME
+  case "$1" in
+    rolling) measure_velmo rolling "$(new_home)" space ;;
+    plain) measure_velmo plain "$(home_with_settings timerAnimation=false)" space ;;
+    compact) measure_velmo compact "$(new_home)" space m ;;
+    shader) measure_velmo shader "$(home_with_settings 'background={"kind":"shader","value":"mesh"}')" space ;;
+    rest) measure_velmo rest "$(new_home)" ;;
+  esac
+}
+declare -A velmo_case=([rolling]=rolling [rolling-floor]=rolling [plain]=plain [compact]=compact [shader]=shader [rest]=rest)
+declare -A reference=([rolling]=ticking [rolling-floor]=sliding [plain]=ticking [compact]=ticking [shader]=ticking [rest]=static)
+declare -A label=(
+  [rolling]="running, rolling digits (default)"
+  [rolling-floor]="  the same against a bare page sliding a digit"
+  [plain]="running, plain digits"
+  [compact]="running, compact mode"
+  [shader]="running, Mesh Gradient shader backdrop"
+  [rest]="at rest, timer screen (bare: static page)"
+)
+declare -A bare_option=([ticking]=--ticking [sliding]=--rolling [static]="")
+
+rows=("${@:2}")
+[ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor plain compact shader rest)
+declare -A measured=()
+for row in "${rows[@]}"; do
+  [ -n "${velmo_case[$row]:-}" ] || { echo "$0: unknown row $row (${!velmo_case[*]})" >&2; exit 2; }
+  case_name="${velmo_case[$row]}"
+  [ -n "${measured[$case_name]:-}" ] || { measure_velmo_case "$case_name"; measured[$case_name]=1; }
+done
+for row in "${rows[@]}"; do
+  bare="${reference[$row]}"
+  [ -n "${measured[$bare]:-}" ] || { measure_bare "$bare" ${bare_option[$bare]}; measured[$bare]=1; }
+done
+
+printf '%-48s %10s %10s %8s\n' "CPU over ${seconds} s, % of one core" velmo bare ratio
+for row in "${rows[@]}"; do
+  case_name="${velmo_case[$row]}"
+  bare="${reference[$row]}"
+  awk -v l="${label[$row]}" -v v="${!case_name}" -v b="${!bare}" \
+    'BEGIN { printf "%-48s %9.1f%% %9.1f%% %8.2f\n", l, v, b, (b > 0 ? v / b : 0) }'
+done

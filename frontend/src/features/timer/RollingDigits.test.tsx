@@ -5,7 +5,8 @@ import { RollingDigits } from "./RollingDigits";
 /** For each slot: how many layers it shows (2 while rolling), or "sep" for a bare separator. */
 function slotLayers(container: HTMLElement) {
   const row = container.firstElementChild!;
-  return [...row.children].map((slot) => {
+  const slots = [...row.children].filter((child) => !child.hasAttribute("aria-hidden"));
+  return slots.map((slot) => {
     const layers = slot.querySelectorAll('[data-slot="digit-layer"]').length;
     return layers === 0 ? "sep" : layers;
   });
@@ -13,7 +14,7 @@ function slotLayers(container: HTMLElement) {
 
 describe("RollingDigits", () => {
   it("shows the first text without rolling anything", () => {
-    const { container } = render(<RollingDigits value="12:34" />);
+    const { container } = render(<RollingDigits value="12:34" shadowClassName="" />);
     expect(slotLayers(container)).toEqual([1, 1, "sep", 1, 1]);
     expect(container).toHaveTextContent("12:34");
   });
@@ -23,8 +24,8 @@ describe("RollingDigits", () => {
     ["past an hour, digit-to-digit slots roll and the rest snap", "59:59", "1:00:00", [2, "sep", 1, 2, "sep", 1, 1]],
     ["a shorter text drops its extra slots at once", "1:00:00", "00:00", [2, 1, "sep", 1, 1]],
   ])("%s", (_, before, after, expected) => {
-    const { container, rerender } = render(<RollingDigits value={before} />);
-    rerender(<RollingDigits value={after} />);
+    const { container, rerender } = render(<RollingDigits value={before} shadowClassName="" />);
+    rerender(<RollingDigits value={after} shadowClassName="" />);
     expect(slotLayers(container)).toEqual(expected);
   });
 });

@@ -40,15 +40,14 @@ const MOTION_CLASS = { still: "", in: "digit-roll-in", out: "digit-roll-out" } a
  */
 export const RollingDigit = memo(function RollingDigit({ char }: { char: string }) {
   const { layers, settle } = useRollingLayers(char);
-  if (isSeparator(char)) return <span className="drop-shadow-2xl">{char}</span>;
+  if (isSeparator(char)) return <span>{char}</span>;
   return (
-    // The shadow filter sits on each slot, so a roll re-blurs only its own slot.
-    <span className="relative inline-block h-[1em] w-[0.62em] overflow-hidden text-center align-top drop-shadow-2xl">
+    <span className="relative inline-block h-[1em] w-[0.62em] overflow-hidden text-center align-top">
       {layers.map((layer) => (
         <span
           key={layer.key}
           data-slot="digit-layer"
-          className={`absolute inset-0 flex items-center justify-center ${MOTION_CLASS[layer.motion]}`}
+          className={`absolute inset-0 flex items-center justify-center will-change-transform ${MOTION_CLASS[layer.motion]}`}
           onAnimationEnd={layer.motion === "out" ? () => settle(layer.key) : undefined}
         >
           {layer.char}
@@ -58,12 +57,30 @@ export const RollingDigit = memo(function RollingDigit({ char }: { char: string 
   );
 });
 
-/** Clock text whose characters roll one by one as they change. */
-export function RollingDigits({ value }: { value: string }) {
+/**
+ * The clock's shadow: the same slots, their text transparent but for its
+ * shadow. On a layer of its own it is blurred once per change of the text,
+ * never on the frames of a roll.
+ */
+function ClockShadow({ value, className }: { value: string; className: string }) {
+  return (
+    <span aria-hidden className={`absolute inset-0 flex text-transparent will-change-transform ${className}`}>
+      {[...value].map((char, slot) => (
+        <span key={slot} className={isSeparator(char) ? undefined : "flex h-[1em] w-[0.62em] items-center justify-center"}>
+          {char}
+        </span>
+      ))}
+    </span>
+  );
+}
+
+/** Clock text whose characters roll one by one as they change, over `shadowClassName`'s shadow. */
+export function RollingDigits({ value, shadowClassName }: { value: string; shadowClassName: string }) {
   return (
     // Top-aligned: the clipping boxes would otherwise sit on the text's
     // baseline and make the clock taller than its plain-text form.
-    <span className="inline-flex align-top">
+    <span className="relative inline-flex align-top">
+      <ClockShadow value={value} className={shadowClassName} />
       {[...value].map((char, slot) => (
         // Slots are identified by position so an unchanged character stays put.
         <RollingDigit key={slot} char={char} />

@@ -35,8 +35,8 @@ function Clock() {
     <m.div
       role="timer"
       aria-label={text}
-      // The shadow belongs to the characters, not to this box: a filter here
-      // would blur the whole clock again on every frame of a roll.
+      // A text shadow, not a filter on this box: a filter would blur the
+      // whole clock again on every frame of a roll.
       className={clsx(
         "select-none font-mono font-semibold leading-none tracking-tight tabular-nums text-[clamp(5rem,22vw,20rem)]",
         !rolling && CLOCK_TEXT_SHADOW,
@@ -45,7 +45,7 @@ function Clock() {
       animate={{ opacity: 1, scale: 1 }}
       transition={{ duration: 0.4, ease: "easeOut" }}
     >
-      {rolling ? <RollingDigits value={text} /> : text}
+      {rolling ? <RollingDigits value={text} shadowClassName={CLOCK_TEXT_SHADOW} /> : text}
     </m.div>
   );
 }
