@@ -1,10 +1,11 @@
-import { ChartColumn, Clock, Settings } from "lucide-react";
+import { ChartColumn, Clock, History, Settings } from "lucide-react";
 import { NavLink } from "react-router";
 import clsx from "clsx";
 
 export const NAV_ITEMS = [
   { to: "/", icon: Clock, label: "Timer" },
   { to: "/stats", icon: ChartColumn, label: "Stats" },
+  { to: "/history", icon: History, label: "History" },
   { to: "/settings", icon: Settings, label: "Settings" },
 ] as const;
 

@@ -1,6 +1,7 @@
 import { AnimatePresence, motion } from "framer-motion";
 import { Route, Routes, type Location } from "react-router";
 import { ErrorBoundary } from "@/components/ErrorBoundary";
+import { HistoryScreen } from "@/features/history/HistoryScreen";
 import { SettingsScreen } from "@/features/settings/SettingsScreen";
 import { StatsScreen } from "@/features/stats/StatsScreen";
 import { TimerScreen } from "@/features/timer/TimerScreen";
@@ -9,6 +10,7 @@ import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
 const SCREENS = [
   { path: "/", Screen: TimerScreen },
   { path: "/stats", Screen: StatsScreen },
+  { path: "/history", Screen: HistoryScreen },
   { path: "/settings", Screen: SettingsScreen },
 ] as const;
 
