@@ -86,7 +86,7 @@ describe("HistoryScreen", () => {
     const loadedOfDay = firstPage.filter((s) => s.startedAt >= at(12, 0) && s.startedAt < at(13, 0)).length;
     expect(loadedOfDay).toBeLessThan(48);
     let answer!: (page: Session[]) => void;
-    backend.ListSessions.mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
+    vi.mocked(backend.ListSessions).mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
     const headingIndex = PAGE_SIZE + headings - loadedOfDay - 1;
     await act(async () => {
       fireEvent.scroll(list().parentElement!, { target: { scrollTop: headingIndex * ROW_HEIGHT } });
@@ -118,7 +118,7 @@ describe("HistoryScreen", () => {
 
   it("puts the row back and says why when the back end refuses the delete", async () => {
     const { user } = renderHistory(SMALL);
-    backend.DeleteSession.mockRejectedValueOnce("database is locked");
+    vi.mocked(backend.DeleteSession).mockRejectedValueOnce("database is locked");
     await screen.findByText("Writing");
     await user.click(within(rowById(3)).getByRole("button", { name: "Delete" }));
     expect(await screen.findByText("database is locked")).toBeVisible();
@@ -168,7 +168,7 @@ describe("HistoryScreen", () => {
 
   it("keeps Save off while a field is wrong, and keeps the dialog open when the back end refuses", async () => {
     const { user } = renderHistory(SMALL);
-    backend.UpdateSession.mockRejectedValueOnce("no session with id 3");
+    vi.mocked(backend.UpdateSession).mockRejectedValueOnce("no session with id 3");
     await screen.findByText("Writing");
     await user.click(within(rowById(3)).getByRole("button", { name: "Edit" }));
     const dialog = screen.getByRole("dialog", { name: "Edit session" });
@@ -216,7 +216,7 @@ describe("HistoryScreen", () => {
     await screen.findByText("Writing");
     await user.click(screen.getByRole("button", { name: "Export CSV" }));
     await user.click(screen.getByRole("button", { name: "Export JSON" }));
-    expect(backend.ExportSessions.mock.calls).toEqual([["csv"], ["json"]]);
+    expect(vi.mocked(backend.ExportSessions).mock.calls).toEqual([["csv"], ["json"]]);
 
     await user.click(screen.getByRole("button", { name: "Import" }));
     expect(await screen.findByText("Imported")).toBeVisible();
