@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { fakeTimeZone } from "@/test/fakeTimeZone";
 import { checkSessionForm, formFromSession, type SessionForm } from "./sessionForm";
 
 const unix = (...parts: [number, number, number, number, number, number?]) =>
@@ -78,17 +79,11 @@ describe("checkSessionForm", () => {
   });
 
   it("refuses a time the clocks skipped when they went forward", () => {
-    const zone = process.env.TZ;
-    process.env.TZ = "Europe/Berlin";
-    try {
-      const check = checkSessionForm({ ...valid, date: "2026-03-29", time: "02:30" }, NOW);
-      expect(check.ok ? null : check.errors).toEqual({
-        start: "That time does not exist on this day: the clocks went forward",
-      });
-    } finally {
-      if (zone === undefined) delete process.env.TZ;
-      else process.env.TZ = zone;
-    }
+    fakeTimeZone("Europe/Berlin");
+    const check = checkSessionForm({ ...valid, date: "2026-03-29", time: "02:30" }, NOW);
+    expect(check.ok ? null : check.errors).toEqual({
+      start: "That time does not exist on this day: the clocks went forward",
+    });
   });
 });
 
