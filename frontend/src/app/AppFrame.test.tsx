@@ -55,11 +55,12 @@ beforeEach(() => {
 });
 
 describe("AppFrame", () => {
-  it("on mount loads the appearance and brings an unfinished run back paused", () => {
+  it("on mount loads the appearance, asks for a recovery report and brings an unfinished run back paused", () => {
     localStorage.setItem(TIMER_STORAGE_KEY, JSON.stringify({ accumulatedMs: 90_000 }));
     renderApp();
     expect(backend.GetSettings).toHaveBeenCalledOnce();
     expect(backend.ListWallpapers).toHaveBeenCalledOnce();
+    expect(backend.GetRecoveryReport).toHaveBeenCalledOnce();
     expect(screen.getByRole("timer")).toHaveAccessibleName("01:30");
     expect(useTimerStore.getState().status).toBe("paused");
   });

@@ -9,6 +9,7 @@ import { useTimerStore } from "@/features/timer/timerStore";
 import { onCallSucceeded } from "@/lib/backend";
 import { AppToaster } from "./AppToaster";
 import { NavigationPill } from "./NavigationPill";
+import { announceRecovery } from "./recoveryNotice";
 import { ScreenArea } from "./ScreenArea";
 import { useShortcuts } from "./useShortcuts";
 
@@ -31,6 +32,7 @@ export function AppFrame() {
     // A run that could not be saved is sent again now, and after any call
     // that shows the back end answering again.
     void flushOutbox();
+    void announceRecovery();
     const stopRetrying = onCallSucceeded(() => {
       if (hasUnsavedSessions()) void flushOutbox();
     });
