@@ -22,17 +22,6 @@ vi.mock("./useShortcuts", async (importOriginal) => {
   };
 });
 
-// jsdom has no media queries; the toaster's "system" theme asks for one.
-window.matchMedia = (query: string) =>
-  ({
-    matches: false,
-    media: query,
-    addEventListener() {},
-    removeEventListener() {},
-    addListener() {},
-    removeListener() {},
-  }) as unknown as MediaQueryList;
-
 const T0 = new Date(2024, 2, 10, 9, 0, 0).getTime();
 let backend: ReturnType<typeof installFakeBackend>;
 
