@@ -92,11 +92,12 @@ describe("AppFrame", () => {
     ["/stats", "Stats"],
     ["/stats/extra", "Stats"],
     ["/STATS", "Stats"],
+    ["/history", "History"],
     ["/settings", "Settings"],
     ["/elsewhere", null],
   ])("at %s the active entry is %s", (path, active) => {
     renderApp(path);
-    for (const label of ["Timer", "Stats", "Settings"]) {
+    for (const label of ["Timer", "Stats", "History", "Settings"]) {
       const isActive = label === active;
       expect(navEntry(label)).toHaveClass(isActive ? "bg-white" : "text-white/70");
       expect(navEntry(label)).not.toHaveClass(isActive ? "text-white/70" : "bg-white");

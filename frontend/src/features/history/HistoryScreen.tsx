@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState, type ReactNode } from "react";
+import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
 import { GlassCard } from "@/components/GlassCard";
 import { Button } from "@/components/ui/button";
 import { WindowedList } from "@/components/WindowedList";
@@ -29,7 +29,8 @@ export function HistoryScreen() {
   const [editing, setEditing] = useState<Session | null>(null);
 
   // Afresh on every visit: sessions may have been saved or imported since.
-  useEffect(() => {
+  // Before the first paint, so the last visit's rows never flash.
+  useLayoutEffect(() => {
     void useHistoryStore.getState().reload();
   }, []);
 
