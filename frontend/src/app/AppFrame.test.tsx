@@ -22,17 +22,6 @@ vi.mock("./useShortcuts", async (importOriginal) => {
   };
 });
 
-// jsdom has no media queries; the toaster's "system" theme asks for one.
-window.matchMedia = (query: string) =>
-  ({
-    matches: false,
-    media: query,
-    addEventListener() {},
-    removeEventListener() {},
-    addListener() {},
-    removeListener() {},
-  }) as unknown as MediaQueryList;
-
 const T0 = new Date(2024, 2, 10, 9, 0, 0).getTime();
 let backend: ReturnType<typeof installFakeBackend>;
 
@@ -55,11 +44,12 @@ beforeEach(() => {
 });
 
 describe("AppFrame", () => {
-  it("on mount loads the appearance and brings an unfinished run back paused", () => {
+  it("on mount loads the appearance, asks for a recovery report and brings an unfinished run back paused", () => {
     localStorage.setItem(TIMER_STORAGE_KEY, JSON.stringify({ accumulatedMs: 90_000 }));
     renderApp();
     expect(backend.GetSettings).toHaveBeenCalledOnce();
     expect(backend.ListWallpapers).toHaveBeenCalledOnce();
+    expect(backend.GetRecoveryReport).toHaveBeenCalledOnce();
     expect(screen.getByRole("timer")).toHaveAccessibleName("01:30");
     expect(useTimerStore.getState().status).toBe("paused");
   });
@@ -102,11 +92,12 @@ describe("AppFrame", () => {
     ["/stats", "Stats"],
     ["/stats/extra", "Stats"],
     ["/STATS", "Stats"],
+    ["/history", "History"],
     ["/settings", "Settings"],
     ["/elsewhere", null],
   ])("at %s the active entry is %s", (path, active) => {
     renderApp(path);
-    for (const label of ["Timer", "Stats", "Settings"]) {
+    for (const label of ["Timer", "Stats", "History", "Settings"]) {
       const isActive = label === active;
       expect(navEntry(label)).toHaveClass(isActive ? "bg-white" : "text-white/70");
       expect(navEntry(label)).not.toHaveClass(isActive ? "text-white/70" : "bg-white");

@@ -10,6 +10,7 @@ import { onCallSucceeded } from "@/lib/backend";
 import { whenIdle } from "@/lib/whenIdle";
 import { AppToaster } from "./AppToaster";
 import { NavigationPill } from "./NavigationPill";
+import { announceRecovery } from "./recoveryNotice";
 import { ScreenArea } from "./ScreenArea";
 import { preloadScreens } from "./screens";
 import { useShortcuts } from "./useShortcuts";
@@ -33,6 +34,7 @@ export function AppFrame() {
     // A run that could not be saved is sent again now, and after any call
     // that shows the back end answering again.
     void flushOutbox();
+    void announceRecovery();
     const stopRetrying = onCallSucceeded(() => {
       if (hasUnsavedSessions()) void flushOutbox();
     });

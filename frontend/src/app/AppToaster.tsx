@@ -18,6 +18,8 @@ const THEME_VARIABLES = {
   "--border-radius": "var(--radius)",
 } as CSSProperties;
 
+// Dark like the rest of the page, whatever the desktop prefers: a light
+// toast's grey description is unreadable on the page's dark toast colours.
 export function AppToaster(props: ToasterProps) {
-  return <Toaster theme="system" className="toaster group" icons={ICONS} style={THEME_VARIABLES} {...props} />;
+  return <Toaster theme="dark" className="toaster group" icons={ICONS} style={THEME_VARIABLES} {...props} />;
 }

@@ -1,4 +1,4 @@
-import { ChartColumn, Clock, Settings } from "lucide-react";
+import { ChartColumn, Clock, History, Settings } from "lucide-react";
 import { NavLink, useLocation } from "react-router";
 import clsx from "clsx";
 import { prepareScreen } from "./screens";
@@ -6,6 +6,7 @@ import { prepareScreen } from "./screens";
 export const NAV_ITEMS = [
   { to: "/", icon: Clock, label: "Timer" },
   { to: "/stats", icon: ChartColumn, label: "Stats" },
+  { to: "/history", icon: History, label: "History" },
   { to: "/settings", icon: Settings, label: "Settings" },
 ] as const;
 

@@ -59,6 +59,19 @@ it("lets the old screen leave before the new one comes, and keeps it on a click 
   expect(backend.GetSummary).toHaveBeenCalledOnce();
 });
 
+it("reads the statistics afresh on every visit, so a change made in the history shows", async () => {
+  const backend = installFakeBackend();
+  fakeReducedMotion(true);
+  const user = renderAt("/stats");
+  await user.click(screen.getByTitle("History"));
+  expect(await screen.findByRole("heading", { name: "History" })).toBeInTheDocument();
+  await user.click(screen.getByTitle("Stats"));
+  await screen.findByText("Today");
+  expect(backend.GetSummary).toHaveBeenCalledTimes(2);
+  expect(backend.GetContributions).toHaveBeenCalledTimes(2);
+  expect(backend.GetLabelTotals).toHaveBeenCalledTimes(2);
+});
+
 it("switches screens at once when the desktop asks for less motion, and fades again when it stops", async () => {
   installFakeBackend();
   const motion = fakeReducedMotion(true);

@@ -12,6 +12,7 @@ type ScreenEntry = {
 };
 
 const stats = lazyComponent(() => import("@/features/stats/StatsScreen").then((m) => m.StatsScreen));
+const history = lazyComponent(() => import("@/features/history/HistoryScreen").then((m) => m.HistoryScreen));
 const settings = lazyComponent(() => import("@/features/settings/SettingsScreen").then((m) => m.SettingsScreen));
 
 const ignoreFailure = (loading: Promise<unknown>) => void loading.catch(() => {});
@@ -30,6 +31,7 @@ export const SCREENS: readonly ScreenEntry[] = [
       askStatsAhead();
     },
   },
+  { path: "/history", Screen: history.Component, prepare: () => ignoreFailure(history.preload()) },
   {
     path: "/settings",
     Screen: settings.Component,
@@ -47,5 +49,5 @@ export function prepareScreen(path: string) {
 
 /** Fetches the screens' code, so a later visit shows at once; settles when done. */
 export async function preloadScreens() {
-  await Promise.allSettled([stats.preload(), settings.preload()]);
+  await Promise.allSettled([stats.preload(), history.preload(), settings.preload()]);
 }

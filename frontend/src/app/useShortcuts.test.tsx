@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoryRouter, useLocation } from "react-router";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { LabelField } from "@/features/timer/LabelField";
 import { useTimerStore } from "@/features/timer/timerStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
@@ -21,6 +22,10 @@ function Harness() {
       <button type="button" role="switch" aria-checked="false" data-testid="switch" onClick={() => activated("switch")} />
       <span role="slider" aria-valuenow={1} tabIndex={0} data-testid="slider" />
       <div role="button" tabIndex={0} data-testid="tile" onKeyDown={(e) => e.key === " " && activated("tile")} />
+      <LabelField />
+      <div role="dialog" aria-label="open dialog">
+        <button type="button">in the dialog</button>
+      </div>
     </>
   );
 }
@@ -79,12 +84,22 @@ describe("shortcuts", () => {
     expect(useMiniModeStore.getState().mini).toBe(false);
   });
 
-  it("S goes to the statistics and Escape back to the timer", async () => {
+  it("S goes to the statistics, H to the history and Escape back to the timer", async () => {
     const user = renderAt();
     await user.keyboard("s");
     expect(screen.getByTestId("path")).toHaveTextContent("/stats");
+    await user.keyboard("H");
+    expect(screen.getByTestId("path")).toHaveTextContent("/history");
     await user.keyboard("{Escape}");
     expect(screen.getByTestId("path")).toHaveTextContent(/^\/$/);
+  });
+
+  it("keys pressed in an open dialog stay there", async () => {
+    const user = renderAt("/history");
+    screen.getByRole("button", { name: "in the dialog" }).focus();
+    await user.keyboard("shm{Escape}");
+    expect(screen.getByTestId("path")).toHaveTextContent("/history");
+    expect(useMiniModeStore.getState().mini).toBe(false);
   });
 
   it("keys typed into a text field are the field's", async () => {
@@ -96,6 +111,36 @@ describe("shortcuts", () => {
     expect(timer().status).toBe("idle");
     expect(useMiniModeStore.getState().mini).toBe(false);
     expect(screen.getByTestId("path")).toHaveTextContent(/^\/$/);
+  });
+
+  it.each([
+    [" ", "Space"],
+    ["r", "R"],
+    ["l", "L"],
+    ["s", "S"],
+    ["h", "H"],
+    ["m", "M"],
+    ["f", "F"],
+    ["{Enter}", null],
+    ["{Escape}", null],
+  ])("%j typed in the label field leaves the running stopwatch alone", async (key, typed) => {
+    const user = renderAt("/elsewhere");
+    const requestFullscreen = vi.fn(() => Promise.resolve());
+    document.documentElement.requestFullscreen = requestFullscreen;
+    await user.keyboard(" ");
+    act(() => vi.advanceTimersByTime(61_000));
+    const label = screen.getByRole("combobox", { name: "Label" });
+    await user.click(label);
+    await user.keyboard(key);
+
+    expect(timer()).toMatchObject({ status: "running", laps: [] });
+    expect(useMiniModeStore.getState().mini).toBe(false);
+    expect(screen.getByTestId("path")).toHaveTextContent("/elsewhere");
+    expect(requestFullscreen).not.toHaveBeenCalled();
+    expect(backend.SaveSession).not.toHaveBeenCalled();
+    // Enter and Escape only leave the field; other keys are typed into it.
+    expect(timer().label).toBe(typed === null ? "" : key);
+    expect(document.activeElement).toBe(typed === null ? document.body : label);
   });
 
   it.each(["button", "switch", "slider", "tile"])(

@@ -22,6 +22,7 @@ const KEY_ACTIONS = new Map<string, KeyAction>([
   ["l", () => useTimerStore.getState().lap()],
   ["m", () => useMiniModeStore.getState().toggleMini()],
   ["s", (go) => go("/stats")],
+  ["h", (go) => go("/history")],
   ["escape", (go) => go("/")],
   ["f", () => toggleFullscreen()],
 ]);
@@ -30,6 +31,11 @@ const KEY_ACTIONS = new Map<string, KeyAction>([
 function isTextEntry(target: EventTarget | null) {
   if (!(target instanceof HTMLElement)) return false;
   return target.tagName === "INPUT" || target.tagName === "TEXTAREA" || target.isContentEditable;
+}
+
+/** An open dialog keeps its keys: S or H must not take the page away from under it. */
+function isInDialog(target: EventTarget | null) {
+  return target instanceof Element && target.closest('[role="dialog"], [role="alertdialog"]') !== null;
 }
 
 // Controls that Space activates: a focused one keeps Space for itself.
@@ -43,9 +49,11 @@ function isSpaceControl(target: EventTarget | null) {
 function isShortcutPress(event: KeyboardEvent) {
   // A held key does one thing, not thirty a second.
   if (event.repeat) return false;
+  // A control already acted on it (a dialog closing on Escape, say).
+  if (event.defaultPrevented) return false;
   // Ctrl+R, Ctrl+L and the like belong to the system, not to the stopwatch.
   if (event.ctrlKey || event.altKey || event.metaKey) return false;
-  if (isTextEntry(event.target)) return false;
+  if (isTextEntry(event.target) || isInDialog(event.target)) return false;
   return !(event.key === " " && isSpaceControl(event.target));
 }
 

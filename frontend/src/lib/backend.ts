@@ -25,20 +25,47 @@ export type Summary = {
 
 export type Wallpaper = { name: string; url: string };
 
+export type LabelTotal = { label: string; seconds: number; sessions: number };
+
+/** Where an export went; the answer is null when the user cancelled the save dialog. */
+export type ExportResult = { path: string; count: number };
+
+export type ImportResult = { added: number; skipped: number };
+
+export type ExportFormat = "csv" | "json";
+
+/**
+ * A damaged database found at start-up: where it was moved, and the backup
+ * file name put in its place ("" when there was none and Velmo started empty).
+ */
+export type RecoveryReport = { damagedFile: string; restoredBackup: string };
+
 /** Stored settings, each value already decoded from its JSON text. */
 export type SettingsMap = Record<string, unknown>;
 
 export type BackendApi = {
+  DeleteSession(id: number): Promise<Session>;
   EnterMiniWindow(): Promise<null>;
   ExitMiniWindow(): Promise<null>;
+  ExportSessions(format: ExportFormat): Promise<ExportResult | null>;
   GetContributions(days: number): Promise<DayTotal[]>;
+  /** Totals of the local days with focus among sessions starting in [from, to], both ends included. */
+  GetDailyTotals(from: number, to: number): Promise<DayTotal[]>;
+  GetLabelTotals(from: number, to: number): Promise<LabelTotal[]>;
+  GetRecentLabels(limit: number): Promise<string[]>;
+  GetRecoveryReport(): Promise<RecoveryReport | null>;
   GetSettings(): Promise<SettingsMap>;
   GetSummary(): Promise<Summary>;
   GetVersion(): Promise<string>;
+  ImportSessions(): Promise<ImportResult | null>;
   ImportWallpaper(): Promise<Wallpaper>;
+  /** Sessions with from <= startedAt < to, newest first; never splits one start second. */
+  ListSessions(from: number, to: number, limit: number): Promise<Session[]>;
   ListWallpapers(): Promise<Wallpaper[]>;
+  RestoreSession(session: Session): Promise<Session>;
   SaveSession(session: Session): Promise<Session>;
   SetSetting(key: string, value: string): Promise<null>;
+  UpdateSession(session: Session): Promise<Session>;
 };
 
 declare global {
@@ -80,13 +107,23 @@ function call<M extends Method>(method: M, ...args: Parameters<BackendApi[M]>): 
   return settled as ReturnType<BackendApi[M]>;
 }
 
+export const DeleteSession = (id: number) => call("DeleteSession", id);
 export const EnterMiniWindow = () => call("EnterMiniWindow");
 export const ExitMiniWindow = () => call("ExitMiniWindow");
+export const ExportSessions = (format: ExportFormat) => call("ExportSessions", format);
 export const GetContributions = (days: number) => call("GetContributions", days);
+export const GetDailyTotals = (from: number, to: number) => call("GetDailyTotals", from, to);
+export const GetLabelTotals = (from: number, to: number) => call("GetLabelTotals", from, to);
+export const GetRecentLabels = (limit: number) => call("GetRecentLabels", limit);
+export const GetRecoveryReport = () => call("GetRecoveryReport");
 export const GetSettings = () => call("GetSettings");
 export const GetSummary = () => call("GetSummary");
 export const GetVersion = () => call("GetVersion");
+export const ImportSessions = () => call("ImportSessions");
 export const ImportWallpaper = () => call("ImportWallpaper");
+export const ListSessions = (from: number, to: number, limit: number) => call("ListSessions", from, to, limit);
 export const ListWallpapers = () => call("ListWallpapers");
+export const RestoreSession = (session: Session) => call("RestoreSession", session);
 export const SaveSession = (session: Session) => call("SaveSession", session);
 export const SetSetting = (key: string, value: string) => call("SetSetting", key, value);
+export const UpdateSession = (session: Session) => call("UpdateSession", session);

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { dateKey, formatClock, formatDuration, formatTimeOfDay } from "@/lib/formats";
+import { dateKey, formatClock, formatDuration, formatLength, formatTimeOfDay } from "@/lib/formats";
 
 const HOUR = 3_600_000;
 
@@ -34,6 +34,22 @@ describe("formatDuration", () => {
     [25 * 3600 + 61, "25h 1m"],
   ])("%d s -> %s", (sec, text) => {
     expect(formatDuration(sec)).toBe(text);
+  });
+});
+
+describe("formatLength", () => {
+  it.each([
+    [0, "0s"],
+    [1, "1s"],
+    [59, "59s"],
+    [60, "1m"],
+    [1510, "25m 10s"],
+    [3600, "1h"],
+    [3603, "1h 3s"],
+    [3661, "1h 1m 1s"],
+    [86_400, "24h"],
+  ])("%d s -> %s", (sec, text) => {
+    expect(formatLength(sec)).toBe(text);
   });
 });
 

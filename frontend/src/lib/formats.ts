@@ -22,6 +22,18 @@ export function formatDuration(seconds: number): string {
   return rest === 0 ? `${hours}h` : `${hours}h ${rest}m`;
 }
 
+/** A session's exact length, e.g. "45s", "25m", "1h 5m 3s": zero parts left out. */
+export function formatLength(seconds: number): string {
+  const total = Math.max(0, Math.floor(seconds));
+  const parts = [
+    [Math.floor(total / 3600), "h"],
+    [Math.floor((total % 3600) / 60), "m"],
+    [total % 60, "s"],
+  ] as const;
+  const shown = parts.filter(([value]) => value > 0).map(([value, unit]) => `${value}${unit}`);
+  return shown.length > 0 ? shown.join(" ") : "0s";
+}
+
 /** Local time of day, hours and minutes, in the engine's locale. */
 export function formatTimeOfDay(date: Date = new Date()): string {
   return date.toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });

@@ -1,13 +1,19 @@
 import { vi } from "vitest";
-import type { BackendApi } from "@/lib/backend";
+import type { BackendApi, Session } from "@/lib/backend";
 
 // A stand-in for the functions the desktop shell publishes. Every method
 // resolves with an empty answer unless a test overrides it.
 export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
   const api = {
+    DeleteSession: vi.fn(async (id: number) => ({ ...EMPTY_SESSION, id })),
     EnterMiniWindow: vi.fn(async () => null),
     ExitMiniWindow: vi.fn(async () => null),
+    ExportSessions: vi.fn(async () => null),
     GetContributions: vi.fn(async () => []),
+    GetDailyTotals: vi.fn(async () => []),
+    GetLabelTotals: vi.fn(async () => []),
+    GetRecentLabels: vi.fn(async () => []),
+    GetRecoveryReport: vi.fn(async () => null),
     GetSettings: vi.fn(async () => ({})),
     GetSummary: vi.fn(async () => ({
       todaySec: 0,
@@ -18,12 +24,26 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
       streakDay: 0,
     })),
     GetVersion: vi.fn(async () => "1.0.0"),
+    ImportSessions: vi.fn(async () => null),
     ImportWallpaper: vi.fn(async () => ({ name: "", url: "" })),
+    ListSessions: vi.fn(async () => []),
     ListWallpapers: vi.fn(async () => []),
+    RestoreSession: vi.fn(async (session: Session) => session),
     SaveSession: vi.fn(async (session) => ({ ...session, id: 1 })),
     SetSetting: vi.fn(async () => null),
+    UpdateSession: vi.fn(async (session: Session) => ({ ...session, endedAt: session.startedAt + session.durationSec })),
     ...overrides,
   } satisfies BackendApi;
   window.velmo = { App: api };
   return api;
 }
+
+const EMPTY_SESSION: Session = {
+  id: 0,
+  startedAt: 0,
+  endedAt: 0,
+  durationSec: 0,
+  plannedSec: 0,
+  label: "",
+  completed: false,
+};

@@ -3,6 +3,7 @@ import { cleanup } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterEach, vi } from "vitest";
 import { resetAppearanceStore } from "@/features/appearance/appearanceStore";
+import { resetHistoryStore } from "@/features/history/historyStore";
 import { resetMiniModeStore } from "@/features/mini/miniModeStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 
@@ -14,6 +15,7 @@ afterEach(() => {
   resetTimerStore();
   resetMiniModeStore();
   resetAppearanceStore();
+  resetHistoryStore();
   localStorage.clear();
   vi.useRealTimers();
 });

@@ -8,9 +8,11 @@ const buttonVariants = cva(
     variants: {
       variant: {
         secondary: "bg-secondary text-secondary-foreground hover:bg-secondary/80",
+        ghost: "hover:bg-white/10",
       },
       size: {
         default: "h-9 px-4 py-2 has-[>svg]:px-3",
+        icon: "size-9",
       },
     },
     defaultVariants: { variant: "secondary", size: "default" },

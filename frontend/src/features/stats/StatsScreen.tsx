@@ -5,6 +5,7 @@ import { formatDuration } from "@/lib/formats";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { ActivityHeatMap } from "./ActivityHeatMap";
 import { FocusChart } from "./FocusChart";
+import { TopLabelsCard } from "./TopLabelsCard";
 import { buildDayMap, chartSeries, weekColumns } from "./activity";
 import { takeStatsAnswers } from "./statsAnswers";
 
@@ -97,6 +98,7 @@ export function StatsScreen() {
         <SummaryFigures summary={summary.status === "answered" ? (summary.value ?? undefined) : undefined} />
       )}
       {days.status !== "failed" && <DayCharts days={days.status === "answered" ? (days.value ?? NO_DAYS) : NO_DAYS} />}
+      <TopLabelsCard />
     </div>
   );
 }

@@ -6,12 +6,13 @@ import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { formatClock } from "@/lib/formats";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
 import { ControlButton } from "./ControlButton";
+import { LabelField } from "./LabelField";
 import { RollingDigits } from "./RollingDigits";
 import { useTimerStore, type Lap } from "./timerStore";
 import { useClockText } from "./useClockText";
 import { useTimeOfDay } from "./useTimeOfDay";
 
-const HINT = "Space play/pause · R reset · L lap · M mini · S stats · F fullscreen";
+const HINT = "Space play/pause · R reset · L lap · M mini · S stats · H history · F fullscreen";
 
 function TimeOfDay() {
   const text = useTimeOfDay();
@@ -115,6 +116,7 @@ export function TimerScreen() {
       <TimeOfDay />
       <Clock />
       <Controls />
+      <LabelField />
       <LapList />
       <p className="absolute bottom-5 text-xs text-white/40">{HINT}</p>
     </div>

@@ -65,6 +65,15 @@ describe("reset", () => {
     );
   });
 
+  it("saves the label without outer spaces, and keeps it for the next run", () => {
+    timer().setLabel("  Chapter 3 ");
+    timer().toggle();
+    passes(MIN);
+    timer().reset();
+    expect(backend.SaveSession).toHaveBeenCalledWith(expect.objectContaining({ label: "Chapter 3" }));
+    expect(timer().label).toBe("  Chapter 3 ");
+  });
+
   it("dates a restored run without a start second back from its end", () => {
     localStorage.setItem(TIMER_STORAGE_KEY, JSON.stringify({ accumulatedMs: 90_000 }));
     timer().restore();

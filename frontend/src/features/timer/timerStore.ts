@@ -141,7 +141,7 @@ export const useTimerStore = create<TimerState>()((set, get) => {
           endedAt,
           durationSec,
           plannedSec: 0,
-          label,
+          label: label.trim(),
           completed: false,
         };
         // Into the outbox before the record goes, so the run is never nowhere.

@@ -1,0 +1,94 @@
+import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
+import { GlassCard } from "@/components/GlassCard";
+import { Button } from "@/components/ui/button";
+import { WindowedList } from "@/components/WindowedList";
+import type { Session } from "@/lib/backend";
+import { EditSessionDialog } from "./EditSessionDialog";
+import { DayHeading, SessionRow } from "./HistoryRows";
+import { historyItems, type HistoryItem } from "./historyItems";
+import { useHistoryStore } from "./historyStore";
+import { deleteWithUndo } from "./sessionChanges";
+import { TransferButtons } from "./TransferButtons";
+
+/** Every row, heading or session, is this tall: the list places rows by index. */
+export const ROW_HEIGHT = 48;
+
+const deleteSession = (session: Session) => void deleteWithUndo(session);
+const itemKey = (item: HistoryItem) => item.key;
+
+function Notice({ children }: { children: ReactNode }) {
+  return <div className="flex h-full flex-col items-center justify-center gap-3 px-6 text-center text-white/60">{children}</div>;
+}
+
+export function HistoryScreen() {
+  const sessions = useHistoryStore((s) => s.sessions);
+  const partialDay = useHistoryStore((s) => s.partialDay);
+  const complete = useHistoryStore((s) => s.complete);
+  const failed = useHistoryStore((s) => s.failed);
+  const loadMore = useHistoryStore((s) => s.loadMore);
+  const [editing, setEditing] = useState<Session | null>(null);
+
+  // Afresh on every visit: sessions may have been saved or imported since.
+  // Before the first paint, so the last visit's rows never flash.
+  useLayoutEffect(() => {
+    void useHistoryStore.getState().reload();
+  }, []);
+
+  const items = useMemo(() => historyItems(sessions, partialDay), [sessions, partialDay]);
+  const renderItem = useCallback(
+    (item: HistoryItem) =>
+      item.kind === "day" ? (
+        <DayHeading day={item} />
+      ) : (
+        <SessionRow session={item.session} onEdit={setEditing} onDelete={deleteSession} />
+      ),
+    [],
+  );
+  const retry = () => void loadMore();
+
+  let body;
+  if (sessions.length > 0) {
+    body = (
+      <WindowedList
+        label="Sessions"
+        items={items}
+        itemKey={itemKey}
+        renderItem={renderItem}
+        rowHeight={ROW_HEIGHT}
+        onNearEnd={loadMore}
+        className="h-full px-2"
+      />
+    );
+  } else if (complete) {
+    body = (
+      <Notice>
+        <p className="text-lg text-white/80">No sessions yet</p>
+        <p className="text-sm">Every run of a minute or more is kept here.</p>
+      </Notice>
+    );
+  } else if (!failed) {
+    body = <Notice>Loading…</Notice>;
+  }
+
+  return (
+    <div className="mx-auto flex h-screen w-full max-w-4xl flex-col gap-6 px-6 pt-16 pb-8 text-white">
+      <div className="flex flex-wrap items-center justify-between gap-3">
+        <h1 className="text-3xl font-semibold">History</h1>
+        <TransferButtons />
+      </div>
+      {failed && (
+        <div
+          role="alert"
+          className="flex items-center justify-between gap-4 rounded-xl border border-red-300/30 bg-red-500/15 px-4 py-2 text-sm text-red-100"
+        >
+          Couldn't load the sessions
+          <Button variant="ghost" onClick={retry}>
+            Try again
+          </Button>
+        </div>
+      )}
+      <GlassCard className="min-h-0 flex-1 gap-0 py-2">{body}</GlassCard>
+      <EditSessionDialog session={editing} onClose={() => setEditing(null)} />
+    </div>
+  );
+}
