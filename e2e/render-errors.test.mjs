@@ -12,8 +12,12 @@ const app = launchAppForSuite();
 test("a throwing timer screen shows Reload, the other screens still open, and Reload restores it", { timeout: 90_000 }, async () => {
   const { driver } = app;
   await waitFor(() => driver.findElement(By.css('[role="timer"]')), { message: "the timer screen" });
-  // The time of day above the clock redraws every second; make its text throw.
-  await driver.executeScript(`Date.prototype.toLocaleTimeString = () => { throw new Error("test fault"); };`);
+  // The time of day above the clock redraws when the minute changes: move the
+  // clock on a minute and make its text throw.
+  await driver.executeScript(`
+    const realNow = Date.now;
+    Date.now = () => realNow() + 60_000;
+    Date.prototype.toLocaleTimeString = () => { throw new Error("test fault"); };`);
 
   const alert = await waitFor(() => driver.findElement(By.css('[role="alert"]')), { message: "the error message" });
   assert.match(await alert.getText(), /went wrong/);

@@ -160,10 +160,18 @@ describe("import", () => {
   });
 });
 
-test("every preset fills the window under the overlay", async () => {
+test("every preset fills the window under the overlay; its tile shows a small copy", async () => {
   const { driver } = await start();
   assert.equal(await driver.findElement(By.xpath('//footer')).getText(), "Velmo v1.0.0");
   await waitFor(() => driver.executeScript("return [...document.images].every((img) => img.complete)"));
+  const tiles = await driver.executeScript(
+    "return [...document.images].map((img) => [img.alt, img.naturalWidth, new URL(img.src).pathname])",
+  );
+  assert.deepEqual(
+    tiles.map(([alt, width]) => [alt, width]),
+    PRESETS.map(([, name]) => [name, 384]),
+  );
+  for (const [, , path] of tiles) assert.match(path, /^\/assets\/[a-z-]+-thumbnail-[^/]*\.jpg$/);
   await saveShot(driver, "settings-1280x720");
   for (const [id, name] of PRESETS) {
     await imageTile(driver, name).click();

@@ -1,4 +1,5 @@
 import { memo, useState } from "react";
+import clsx from "clsx";
 
 const isSeparator = (char: string) => char === ":" || char === ".";
 
@@ -66,9 +67,15 @@ function ClockShadow({ value, className }: { value: string; className: string })
   return (
     <span aria-hidden className={`absolute inset-0 flex text-transparent will-change-transform ${className}`}>
       {[...value].map((char, slot) => (
-        <span key={slot} className={isSeparator(char) ? undefined : "flex h-[1em] w-[0.62em] items-center justify-center"}>
-          {char}
-        </span>
+        // Drawn as generated content: the clock's text is written once, by the digits.
+        <span
+          key={slot}
+          data-char={char}
+          className={clsx(
+            "before:content-[attr(data-char)]",
+            !isSeparator(char) && "flex h-[1em] w-[0.62em] items-center justify-center",
+          )}
+        />
       ))}
     </span>
   );

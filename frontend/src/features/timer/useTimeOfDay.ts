@@ -1,16 +1,20 @@
 import { useEffect, useState } from "react";
 import { formatTimeOfDay } from "@/lib/formats";
 
+const MINUTE_MS = 60_000;
+const currentMinute = () => Math.floor(Date.now() / MINUTE_MS);
+
 /**
  * The time of day as shown, hours and minutes. Checked every second so a
  * clock change or a wake shows at once, yet the view renders only when the
- * text changes, once a minute.
+ * minute changes. Formatted during render, so a failure there reaches the
+ * screen's error boundary.
  */
 export function useTimeOfDay() {
-  const [text, setText] = useState(() => formatTimeOfDay());
+  const [minute, setMinute] = useState(currentMinute);
   useEffect(() => {
-    const id = setInterval(() => setText(formatTimeOfDay()), 1000);
+    const id = setInterval(() => setMinute(currentMinute()), 1000);
     return () => clearInterval(id);
   }, []);
-  return text;
+  return formatTimeOfDay(new Date(minute * MINUTE_MS));
 }
