@@ -1,0 +1,43 @@
+#include "store/statement.hpp"
+#include "store/store.hpp"
+
+namespace velmo {
+
+std::expected<std::vector<LabelTotal>, std::string> Store::GetLabelTotals(std::int64_t from, std::int64_t to) {
+  std::scoped_lock guard(lock);
+  auto db = handle();
+  if (!db) return std::unexpected(db.error());
+  auto query = Statement::prepare(*db,
+                                  "SELECT label, SUM(duration_sec) AS seconds, COUNT(*) FROM sessions\n"
+                                  "WHERE label <> '' AND started_at >= ? AND started_at < ?\n"
+                                  "GROUP BY label ORDER BY seconds DESC, label");
+  if (!query) return std::unexpected(query.error());
+  query->bind(1, from).bind(2, to);
+  std::vector<LabelTotal> totals;
+  for (;;) {
+    auto row = query->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return totals;
+    totals.push_back({query->text(0), query->int64(1), query->int64(2)});
+  }
+}
+
+std::expected<std::vector<std::string>, std::string> Store::GetRecentLabels(int limit) {
+  std::scoped_lock guard(lock);
+  auto db = handle();
+  if (!db) return std::unexpected(db.error());
+  auto query = Statement::prepare(*db,
+                                  "SELECT label FROM sessions WHERE label <> ''\n"
+                                  "GROUP BY label ORDER BY MAX(started_at) DESC, label LIMIT ?");
+  if (!query) return std::unexpected(query.error());
+  query->bind(1, std::int64_t{limit});
+  std::vector<std::string> labels;
+  for (;;) {
+    auto row = query->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return labels;
+    labels.push_back(query->text(0));
+  }
+}
+
+}  // namespace velmo
