@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/session_json.hpp"
+
 namespace velmo::results {
 namespace {
 
@@ -36,15 +38,7 @@ std::string encodeList(const std::vector<T>& items) {
 
 std::string encode(const std::string& text) { return dump(text); }
 
-std::string encode(const Session& session) {
-  return dump({{"id", session.ID},
-               {"startedAt", session.StartedAt},
-               {"endedAt", session.EndedAt},
-               {"durationSec", session.DurationSec},
-               {"plannedSec", session.PlannedSec},
-               {"label", session.Label},
-               {"completed", session.Completed}});
-}
+std::string encode(const Session& session) { return dump(sessionJson(session)); }
 
 std::string encode(const std::vector<DayTotal>& totals) { return encodeList(totals); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 
 namespace velmo {
@@ -64,6 +65,19 @@ std::string localDateKey(std::int64_t t) {
   const std::tm parts = localParts(t);
   std::array<char, 32> text{};
   const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d", &parts);
+  return std::string(text.data(), length);
+}
+
+std::string localIsoTime(std::int64_t t) {
+  const std::tm parts = localParts(t);
+  std::array<char, 64> text{};
+  std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &parts);
+  // %z has no colon ("+0100"); ISO 8601's extended form wants one. Offsets
+  // in seconds, as some zones had before 1900, are cut to the minute.
+  const long offset = parts.tm_gmtoff;
+  const long minutes = (offset < 0 ? -offset : offset) / 60;
+  length += static_cast<std::size_t>(std::snprintf(text.data() + length, text.size() - length, "%c%02ld:%02ld",
+                                                   offset < 0 ? '-' : '+', minutes / 60, minutes % 60));
   return std::string(text.data(), length);
 }
 
