@@ -52,14 +52,6 @@ std::expected<CallGate::Pass, std::string> App::admit() {
   return pass;
 }
 
-template <class Call>
-auto App::withStore(Call call) -> std::invoke_result_t<Call, Store&> {
-  auto pass = admit();
-  if (!pass) return std::unexpected(pass.error());
-  if (!store) return std::unexpected("the session store is not available: it could not be opened at start-up");
-  return call(*store);
-}
-
 std::string App::GetVersion() const { return kVersion; }
 
 std::expected<Session, std::string> App::SaveSession(const Session& s) {

@@ -4,11 +4,13 @@
 #include <expected>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "app/call_gate.hpp"
+#include "app/exported_file.hpp"
 #include "app/wallpaper.hpp"
 #include "store/records.hpp"
 
@@ -40,6 +42,21 @@ class App {
   std::expected<Settings, std::string> GetSettings();
   std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
 
+  // The history: a page of sessions, newest first, and changes to them.
+  std::expected<std::vector<Session>, std::string> ListSessions(std::int64_t from, std::int64_t to, int limit);
+  std::expected<Session, std::string> UpdateSession(const Session& s);
+  std::expected<Session, std::string> DeleteSession(std::int64_t id);
+  std::expected<Session, std::string> RestoreSession(const Session& s);
+  std::expected<std::vector<LabelTotal>, std::string> GetLabelTotals(std::int64_t from, std::int64_t to);
+  std::expected<std::vector<std::string>, std::string> GetRecentLabels(int limit);
+
+  // Every session to a file the user picks, as "csv" or "json"; nothing when
+  // the user cancelled the dialog.
+  std::expected<std::optional<ExportedFile>, std::string> ExportSessions(const std::string& format);
+  // Sessions from a CSV or JSON file the user picks, all or none; nothing
+  // when the user cancelled the dialog.
+  std::expected<std::optional<ImportCounts>, std::string> ImportSessions();
+
   std::expected<Wallpaper, std::string> ImportWallpaper();
   std::expected<std::vector<Wallpaper>, std::string> ListWallpapers();
 
@@ -66,5 +83,14 @@ class App {
   int prevW = 0;
   int prevH = 0;
 };
+
+// Defined here for the method files that share it.
+template <class Call>
+auto App::withStore(Call call) -> std::invoke_result_t<Call, Store&> {
+  auto pass = admit();
+  if (!pass) return std::unexpected(pass.error());
+  if (!store) return std::unexpected("the session store is not available: it could not be opened at start-up");
+  return call(*store);
+}
 
 }  // namespace velmo

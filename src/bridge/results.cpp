@@ -14,6 +14,11 @@ using nlohmann::ordered_json;
 std::string dump(const ordered_json& value) { return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
 
 ordered_json toJson(const DayTotal& total) { return {{"date", total.Date}, {"seconds", total.Seconds}}; }
+ordered_json toJson(const Session& session) { return sessionJson(session); }
+ordered_json toJson(const LabelTotal& total) {
+  return {{"label", total.Label}, {"seconds", total.Seconds}, {"sessions", total.Sessions}};
+}
+ordered_json toJson(const std::string& text) { return text; }
 
 // {"name":...,"url":...} appended to `out`. A list of large pictures is a
 // hundred megabytes, nearly all of it URLs: they are copied once, as they
@@ -38,7 +43,7 @@ std::string encodeList(const std::vector<T>& items) {
 
 std::string encode(const std::string& text) { return dump(text); }
 
-std::string encode(const Session& session) { return dump(sessionJson(session)); }
+std::string encode(const Session& session) { return dump(toJson(session)); }
 
 std::string encode(const std::vector<DayTotal>& totals) { return encodeList(totals); }
 
@@ -80,6 +85,18 @@ std::string encode(const std::vector<Wallpaper>& wallpapers) {
   }
   list += ']';
   return list;
+}
+
+std::string encode(const std::vector<Session>& sessions) { return encodeList(sessions); }
+
+std::string encode(const std::vector<LabelTotal>& totals) { return encodeList(totals); }
+
+std::string encode(const std::vector<std::string>& texts) { return encodeList(texts); }
+
+std::string encode(const ExportedFile& file) { return dump({{"path", file.Path}, {"count", file.Count}}); }
+
+std::string encode(const ImportCounts& counts) {
+  return dump({{"added", counts.Added}, {"skipped", counts.Skipped}});
 }
 
 }  // namespace velmo::results
