@@ -29,7 +29,7 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
                                       "GetSettings", "SetSetting", "ImportWallpaper", "ListWallpapers",
                                       "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "UpdateSession",
                                       "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
-                                      "ExportSessions", "ImportSessions"}));
+                                      "ExportSessions", "ImportSessions", "GetRecoveryReport"}));
   std::vector<std::string> inOrder;
   for (const std::string& method : Bridge::methodNames()) {
     if (Bridge::runsInOrder(method)) inOrder.push_back(method);
@@ -78,6 +78,7 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
        R"({"id":1,"startedAt":15,"endedAt":20,"durationSec":5,"plannedSec":0,"label":"x y","completed":false})"},
       {"ExportSessions", R"(["csv"])", "null"},  // the dialogs answer "cancelled"
       {"ImportSessions", "[]", "null"},
+      {"GetRecoveryReport", "[]", "null"},
   };
   testing::ScopedTimeZone utc("UTC");
   for (const auto& c : calls) {
@@ -120,6 +121,7 @@ TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {
       {"ExportSessions", "[1]", "argument 1: expected a string, got a number"},
       {"ExportSessions", "[]", "expected 1 argument, got 0"},
       {"ImportSessions", R"(["a.csv"])", "expected 0 arguments, got 1"},
+      {"GetRecoveryReport", "[0]", "expected 0 arguments, got 1"},
       {"GetSummary", "{}", "the arguments are not a JSON array"},
       {"GetSummary", "[", "the arguments are not valid JSON"},
       {"GetSummary", "", "the arguments are not valid JSON"},

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/exported_file.hpp"
+#include "app/recovery.hpp"
 #include "app/wallpaper.hpp"
 #include "store/records.hpp"
 
@@ -30,6 +31,10 @@ inline void PrintTo(const ImportCounts& c, std::ostream* out) {
 }
 
 inline void PrintTo(const ExportedFile& f, std::ostream* out) { *out << "{" << f.Path << ", " << f.Count << "}"; }
+
+inline void PrintTo(const RecoveryReport& r, std::ostream* out) {
+  *out << "{damaged " << r.DamagedFile << ", restored \"" << r.RestoredBackup << "\"}";
+}
 
 inline void PrintTo(const Wallpaper& w, std::ostream* out) { *out << "{" << w.Name << ", " << w.URL.substr(0, 40) << "}"; }
 

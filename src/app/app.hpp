@@ -11,11 +11,13 @@
 
 #include "app/call_gate.hpp"
 #include "app/exported_file.hpp"
+#include "app/recovery.hpp"
 #include "app/wallpaper.hpp"
 #include "store/records.hpp"
 
 namespace velmo {
 
+class DailyBackups;
 class ShellPort;
 class Store;
 
@@ -57,6 +59,9 @@ class App {
   // when the user cancelled the dialog.
   std::expected<std::optional<ImportCounts>, std::string> ImportSessions();
 
+  // What start-up did about a damaged database; nothing when it found none.
+  std::expected<std::optional<RecoveryReport>, std::string> GetRecoveryReport();
+
   std::expected<Wallpaper, std::string> ImportWallpaper();
   std::expected<std::vector<Wallpaper>, std::string> ListWallpapers();
 
@@ -69,12 +74,19 @@ class App {
   // Runs `call` on the open store once admit() lets it in.
   template <class Call>
   auto withStore(Call call) -> std::invoke_result_t<Call, Store&>;
+  // withStore() for a call that writes: once it has, today's backup is
+  // taken if it is due (the first write after midnight takes it).
+  template <class Call>
+  auto writeStore(Call call) -> std::invoke_result_t<Call, Store&>;
+  void takeBackupIfDue();
 
   CallGate gate;
 
   // Written once by startup(), read-only afterwards.
   ShellPort* port = nullptr;
   std::unique_ptr<Store> store;
+  std::unique_ptr<DailyBackups> backups;  // while the store is open
+  std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;
 
@@ -91,6 +103,15 @@ auto App::withStore(Call call) -> std::invoke_result_t<Call, Store&> {
   if (!pass) return std::unexpected(pass.error());
   if (!store) return std::unexpected("the session store is not available: it could not be opened at start-up");
   return call(*store);
+}
+
+template <class Call>
+auto App::writeStore(Call call) -> std::invoke_result_t<Call, Store&> {
+  return withStore([&](Store& opened) {
+    auto written = call(opened);
+    if (written) takeBackupIfDue();
+    return written;
+  });
 }
 
 }  // namespace velmo

@@ -31,17 +31,17 @@ std::expected<Session, std::string> App::UpdateSession(const Session& s) {
   // The start is not in the future and the duration at most a day: no overflow.
   Session edited = s;
   edited.EndedAt = s.StartedAt + s.DurationSec;
-  return withStore([&](Store& store) { return store.UpdateSession(edited); });
+  return writeStore([&](Store& store) { return store.UpdateSession(edited); });
 }
 
 std::expected<Session, std::string> App::DeleteSession(std::int64_t id) {
-  return withStore([&](Store& store) { return store.DeleteSession(id); });
+  return writeStore([&](Store& store) { return store.DeleteSession(id); });
 }
 
 std::expected<Session, std::string> App::RestoreSession(const Session& s) {
   // It was stored before: a start since gone by is no reason to refuse it.
   if (auto checked = checkEdited(s); !checked) return std::unexpected(checked.error());
-  return withStore([&](Store& store) { return store.RestoreSession(s); });
+  return writeStore([&](Store& store) { return store.RestoreSession(s); });
 }
 
 std::expected<std::vector<LabelTotal>, std::string> App::GetLabelTotals(std::int64_t from, std::int64_t to) {

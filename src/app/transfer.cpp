@@ -54,7 +54,7 @@ std::expected<std::optional<ExportedFile>, std::string> App::ExportSessions(cons
 }
 
 std::expected<std::optional<ImportCounts>, std::string> App::ImportSessions() {
-  return withStore([&](Store& store) -> std::expected<std::optional<ImportCounts>, std::string> {
+  return writeStore([&](Store& store) -> std::expected<std::optional<ImportCounts>, std::string> {
     auto chosen = port->openFile({"Import sessions", {{"Sessions (CSV or JSON)", "*.csv;*.json"}}});
     if (!chosen) return std::unexpected(chosen.error());
     if (chosen->empty()) return std::nullopt;

@@ -80,6 +80,7 @@ const std::vector<Method>& methods() {
       {"GetRecentLabels", route<int>(&App::GetRecentLabels)},
       {"ExportSessions", route<std::string>(&App::ExportSessions), true},
       {"ImportSessions", route<>(&App::ImportSessions), true},
+      {"GetRecoveryReport", route<>(&App::GetRecoveryReport)},
   };
   return table;
 }

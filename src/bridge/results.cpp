@@ -99,4 +99,8 @@ std::string encode(const ImportCounts& counts) {
   return dump({{"added", counts.Added}, {"skipped", counts.Skipped}});
 }
 
+std::string encode(const RecoveryReport& report) {
+  return dump({{"damagedFile", report.DamagedFile}, {"restoredBackup", report.RestoredBackup}});
+}
+
 }  // namespace velmo::results
