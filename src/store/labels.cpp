@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "store/statement.hpp"
 #include "store/store.hpp"
 
@@ -26,18 +28,20 @@ std::expected<std::vector<std::string>, std::string> Store::GetRecentLabels(int 
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
-  auto query = Statement::prepare(*db,
-                                  "SELECT label FROM sessions WHERE label <> ''\n"
-                                  "GROUP BY label ORDER BY MAX(started_at) DESC, label LIMIT ?");
+  // Newest first from the index, stopping once enough labels are found:
+  // the recent sessions are usually all it reads.
+  auto query = Statement::prepare(*db, "SELECT label FROM sessions WHERE label <> '' ORDER BY started_at DESC");
   if (!query) return std::unexpected(query.error());
-  query->bind(1, std::int64_t{limit});
   std::vector<std::string> labels;
-  for (;;) {
+  std::unordered_set<std::string> seen;
+  while (labels.size() < static_cast<std::size_t>(limit)) {
     auto row = query->step();
     if (!row) return std::unexpected(row.error());
-    if (!*row) return labels;
-    labels.push_back(query->text(0));
+    if (!*row) break;
+    std::string label = query->text(0);
+    if (seen.insert(label).second) labels.push_back(std::move(label));
   }
+  return labels;
 }
 
 }  // namespace velmo
