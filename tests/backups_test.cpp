@@ -35,7 +35,9 @@ std::string readAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeFile(const std::string& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string randomBytes(std::size_t size) {
   std::mt19937 random(7);
@@ -55,7 +57,8 @@ std::vector<std::string> filesIn(const std::string& dir) {
 void makeDatabase(const std::string& path, int count) {
   auto store = std::move(Store::Open(path).value());
   for (int i = 0; i < count; ++i) {
-    ASSERT_TRUE(store->SaveSession({.StartedAt = 1'000'000 + i, .DurationSec = 60, .Label = "session " + std::to_string(i)}));
+    ASSERT_TRUE(store->SaveSession(
+        {.StartedAt = 1'000'000 + i, .DurationSec = 60, .Label = "session " + std::to_string(i)}));
   }
   ASSERT_TRUE(store->Close());
 }
@@ -68,7 +71,9 @@ TEST(DailyBackups, OneCopyADayAndTheNewestSevenKept) {
   const std::string db = dir.path("velmo.db");
   const std::string folder = dir.path("backups");
   std::filesystem::create_directory(folder);
-  for (const char* other : {"velmo-notes.db", "velmo-2026-1-01.db", "notes.txt"}) writeFile(folder + "/" + other, "x");
+  for (const char* other : {"velmo-notes.db", "velmo-2026-1-01.db", "notes.txt"}) {
+    writeFile(folder + "/" + other, "x");
+  }
   auto store = std::move(Store::Open(db).value());
   std::int64_t now = localTime(2026, 12, 1, 23, 30);
   DailyBackups backups(db, folder, [&] { return now; });
@@ -80,11 +85,11 @@ TEST(DailyBackups, OneCopyADayAndTheNewestSevenKept) {
     ASSERT_TRUE(backups.takeIfDue());  // the same day: no second copy
     now = addCalendarDays(now, 1);
   }
-  EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"notes.txt", "velmo-2026-1-01.db", "velmo-2026-12-04.db",
-                                                       "velmo-2026-12-05.db", "velmo-2026-12-06.db",
-                                                       "velmo-2026-12-07.db", "velmo-2026-12-08.db",
-                                                       "velmo-2026-12-09.db", "velmo-2026-12-10.db",
-                                                       "velmo-notes.db"}));
+  EXPECT_EQ(filesIn(folder),
+            (std::vector<std::string>{"notes.txt", "velmo-2026-1-01.db", "velmo-2026-12-04.db",
+                                      "velmo-2026-12-05.db", "velmo-2026-12-06.db", "velmo-2026-12-07.db",
+                                      "velmo-2026-12-08.db", "velmo-2026-12-09.db", "velmo-2026-12-10.db",
+                                      "velmo-notes.db"}));
   // Each copy holds what was written before it, that day's first write included.
   EXPECT_EQ(sessionCount(folder + "/velmo-2026-12-10.db"), "19");
   EXPECT_EQ(sessionCount(folder + "/velmo-2026-12-04.db"), "7");
@@ -118,7 +123,8 @@ TEST(DatabaseFiles, DamageIsToldApartFromAFileThatCannotBeChecked) {
   writeFile(dir.path("text.db"), "SQLite format 3 is what this text claims, but it is only text.");
   writeFile(dir.path("empty.db"), "");
   std::filesystem::copy_file(dir.path("sound.db"), dir.path("truncated.db"));
-  std::filesystem::resize_file(dir.path("truncated.db"), std::filesystem::file_size(dir.path("sound.db")) / 2);
+  std::filesystem::resize_file(dir.path("truncated.db"),
+                               std::filesystem::file_size(dir.path("sound.db")) / 2);
 
   EXPECT_EQ(findDamage(dir.path("sound.db")).value(), std::nullopt);
   EXPECT_EQ(findDamage(dir.path("empty.db")).value(), std::nullopt);  // SQLite's empty database
@@ -158,13 +164,15 @@ class Recovery : public ::testing::Test {
 };
 
 TEST_F(Recovery, ADamagedDatabaseIsSetAsideAndTheNewestSoundBackupRestored) {
-  const std::regex asideName(std::regex_replace(db(), std::regex(R"([.])"), R"(\.)") + R"(\.damaged-\d{8}-\d{6})");
+  const std::regex asideName(std::regex_replace(db(), std::regex(R"([.])"), R"(\.)") +
+                             R"(\.damaged-\d{8}-\d{6})");
   const struct {
     const char* name;
     std::function<void()> damage;
   } cases[] = {
       {"garbage bytes", [&] { writeFile(db(), randomBytes(16384)); }},
-      {"a truncated file", [&] {
+      {"a truncated file",
+       [&] {
          makeDatabase(db(), 3000);
          std::filesystem::resize_file(db(), std::filesystem::file_size(db()) / 2);
        }},
@@ -213,8 +221,9 @@ TEST_F(Recovery, WithoutASoundBackupVelmoStartsEmpty) {
   ASSERT_TRUE(summary) << summary.error();
   EXPECT_EQ(summary->Sessions, 0);
   ASSERT_EQ(port.logged.size(), 1u);
-  EXPECT_TRUE(port.logged[0].ends_with(" and started with an empty one, as no sound backup was found; "
-                                       "velmo-2026-01-01.db passed over: file is not a database"))
+  EXPECT_TRUE(
+      port.logged[0].ends_with(" and started with an empty one, as no sound backup was found; "
+                               "velmo-2026-01-01.db passed over: file is not a database"))
       << port.logged[0];
 }
 

@@ -33,8 +33,10 @@ class History : public ::testing::Test {
     return saved.value_or(Session{});
   }
   std::string rows() {
-    return querySql(path, "SELECT COALESCE(group_concat(r, ' '), '') FROM (SELECT id || ':' || started_at || '+' || "
-                          "duration_sec || ':' || label AS r FROM sessions ORDER BY id)");
+    return querySql(
+        path,
+        "SELECT COALESCE(group_concat(r, ' '), '') FROM (SELECT id || ':' || started_at || '+' || "
+        "duration_sec || ':' || label AS r FROM sessions ORDER BY id)");
   }
 
   TempDir dir;
@@ -87,20 +89,37 @@ TEST_F(History, PagesRunNewestFirstAndNeverSplitAStartSecond) {
 }
 
 TEST_F(History, ListedRowsCarryEveryField) {
-  const Session saved =
-      save({.StartedAt = 50, .EndedAt = 170, .DurationSec = 100, .PlannedSec = 1500, .Label = "a, \"b\"", .Completed = true});
+  const Session saved = save({.StartedAt = 50,
+                              .EndedAt = 170,
+                              .DurationSec = 100,
+                              .PlannedSec = 1500,
+                              .Label = "a, \"b\"",
+                              .Completed = true});
   EXPECT_EQ(store->ListSessions(0, 100, 1).value(), std::vector<Session>{saved});
   EXPECT_EQ(store->AllSessions().value(), std::vector<Session>{saved});
 }
 
 TEST_F(History, UpdateWritesStartEndDurationAndLabelOnly) {
-  const Session saved =
-      save({.StartedAt = 1000, .EndedAt = 1100, .DurationSec = 100, .PlannedSec = 1500, .Label = "old", .Completed = true});
-  auto updated = store->UpdateSession(
-      {.ID = saved.ID, .StartedAt = 2000, .EndedAt = 2050, .DurationSec = 50, .PlannedSec = 7, .Label = "new"});
+  const Session saved = save({.StartedAt = 1000,
+                              .EndedAt = 1100,
+                              .DurationSec = 100,
+                              .PlannedSec = 1500,
+                              .Label = "old",
+                              .Completed = true});
+  auto updated = store->UpdateSession({.ID = saved.ID,
+                                       .StartedAt = 2000,
+                                       .EndedAt = 2050,
+                                       .DurationSec = 50,
+                                       .PlannedSec = 7,
+                                       .Label = "new"});
   ASSERT_TRUE(updated) << updated.error();
-  const Session expected{.ID = saved.ID, .StartedAt = 2000, .EndedAt = 2050, .DurationSec = 50, .PlannedSec = 1500,
-                         .Label = "new", .Completed = true};
+  const Session expected{.ID = saved.ID,
+                         .StartedAt = 2000,
+                         .EndedAt = 2050,
+                         .DurationSec = 50,
+                         .PlannedSec = 1500,
+                         .Label = "new",
+                         .Completed = true};
   EXPECT_EQ(*updated, expected);
   EXPECT_EQ(store->AllSessions().value(), std::vector<Session>{expected});
   EXPECT_EQ(store->UpdateSession({.ID = 99, .DurationSec = 5}).error(), "no session with id 99");
@@ -109,8 +128,8 @@ TEST_F(History, UpdateWritesStartEndDurationAndLabelOnly) {
 
 TEST_F(History, DeleteReturnsTheRowAndRestorePutsItBackUnderItsId) {
   save({.StartedAt = 10, .DurationSec = 60});
-  const Session second = save({.StartedAt = 20, .EndedAt = 90, .DurationSec = 70, .PlannedSec = 60, .Label = "x",
-                               .Completed = true});
+  const Session second = save(
+      {.StartedAt = 20, .EndedAt = 90, .DurationSec = 70, .PlannedSec = 60, .Label = "x", .Completed = true});
   save({.StartedAt = 30, .DurationSec = 60});
 
   auto deleted = store->DeleteSession(second.ID);
@@ -138,13 +157,16 @@ TEST_F(History, LabelTotalsAndRecentLabels) {
   save({.StartedAt = 600, .DurationSec = 120, .Label = "code"});
   save({.StartedAt = 700, .DurationSec = 10, .Label = "read"});
 
-  EXPECT_EQ(store->GetLabelTotals(0, 1000).value(),
-            (std::vector<LabelTotal>{{"code", 120, 1}, {"write", 120, 2}, {"🎧 مرحبا", 120, 1}, {"read", 70, 2}}));
-  EXPECT_EQ(store->GetLabelTotals(200, 700).value(),  // from is inside, to outside
-            (std::vector<LabelTotal>{{"code", 120, 1}, {"🎧 مرحبا", 120, 1}, {"read", 60, 1}, {"write", 60, 1}}));
+  EXPECT_EQ(
+      store->GetLabelTotals(0, 1000).value(),
+      (std::vector<LabelTotal>{{"code", 120, 1}, {"write", 120, 2}, {"🎧 مرحبا", 120, 1}, {"read", 70, 2}}));
+  EXPECT_EQ(
+      store->GetLabelTotals(200, 700).value(),  // from is inside, to outside
+      (std::vector<LabelTotal>{{"code", 120, 1}, {"🎧 مرحبا", 120, 1}, {"read", 60, 1}, {"write", 60, 1}}));
   EXPECT_TRUE(store->GetLabelTotals(500, 600).value().empty());
 
-  EXPECT_EQ(store->GetRecentLabels(100).value(), (std::vector<std::string>{"read", "code", "🎧 مرحبا", "write"}));
+  EXPECT_EQ(store->GetRecentLabels(100).value(),
+            (std::vector<std::string>{"read", "code", "🎧 مرحبا", "write"}));
   EXPECT_EQ(store->GetRecentLabels(2).value(), (std::vector<std::string>{"read", "code"}));
 }
 
@@ -165,8 +187,9 @@ TEST_F(History, ImportSkipsSessionsAlreadyStoredOrRepeatedAndGivesNewIds) {
 
 TEST_F(History, AFailedImportStoresNothing) {
   save({.StartedAt = 100, .DurationSec = 60});
-  querySql(path, "CREATE TRIGGER refuse BEFORE INSERT ON sessions WHEN NEW.started_at = 666 "
-                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+  querySql(path,
+           "CREATE TRIGGER refuse BEFORE INSERT ON sessions WHEN NEW.started_at = 666 "
+           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
   const auto before = store->GetSummary().value();
   auto counts = store->ImportSessions({{.StartedAt = 200, .DurationSec = 60},
                                        {.StartedAt = 300, .DurationSec = 60},
@@ -216,7 +239,8 @@ TEST(HistoryStatistics, KeptTotalsFollowEditsDeletionsRestoresAndImports) {
   matchesAFreshReader("saves");
 
   // An edit that moves a session from one kept day to another and shortens it.
-  ASSERT_TRUE(store->UpdateSession({.ID = 11, .StartedAt = day(6, 20), .EndedAt = day(6, 20) + 60, .DurationSec = 60}));
+  ASSERT_TRUE(store->UpdateSession(
+      {.ID = 11, .StartedAt = day(6, 20), .EndedAt = day(6, 20) + 60, .DurationSec = 60}));
   matchesAFreshReader("an edit");
   EXPECT_EQ(store->GetSummary()->TotalSec, first.TotalSec - 900 + 60);
 
@@ -232,10 +256,11 @@ TEST(HistoryStatistics, KeptTotalsFollowEditsDeletionsRestoresAndImports) {
   EXPECT_EQ(store->GetSummary()->Sessions, first.Sessions);
   EXPECT_EQ(store->GetSummary()->StreakDay, first.StreakDay);
 
-  ASSERT_TRUE(store->ImportSessions({{.StartedAt = day(12, 9), .DurationSec = 100},    // a new day
-                                     {.StartedAt = day(0, 9), .DurationSec = 600},     // already stored
-                                     {.StartedAt = day(300, 9), .DurationSec = 200},   // far back, still kept
-                                     {.StartedAt = day(2000, 9), .DurationSec = 300}}));  // before the kept days
+  ASSERT_TRUE(
+      store->ImportSessions({{.StartedAt = day(12, 9), .DurationSec = 100},       // a new day
+                             {.StartedAt = day(0, 9), .DurationSec = 600},        // already stored
+                             {.StartedAt = day(300, 9), .DurationSec = 200},      // far back, still kept
+                             {.StartedAt = day(2000, 9), .DurationSec = 300}}));  // before the kept days
   matchesAFreshReader("an import");
   EXPECT_EQ(store->GetSummary()->Sessions, first.Sessions + 3);
 }

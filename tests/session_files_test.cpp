@@ -60,7 +60,8 @@ std::vector<Session> withoutIds(std::vector<Session> sessions) {
   return sessions;
 }
 
-const std::string csvHeader = "id,started_local,ended_local,started_at,ended_at,duration_sec,planned_sec,label,completed";
+const std::string csvHeader =
+    "id,started_local,ended_local,started_at,ended_at,duration_sec,planned_sec,label,completed";
 
 TEST(SessionFiles, LocalIsoTimeCarriesTheZoneOffset) {
   const struct {
@@ -83,15 +84,23 @@ TEST(SessionFiles, LocalIsoTimeCarriesTheZoneOffset) {
 TEST(SessionFiles, CsvQuotesOnlyWhatNeedsItAndEndsLinesWithCrLf) {
   ScopedTimeZone zone("Europe/Berlin");
   const std::int64_t start = localTime(2026, 12, 16, 9, 30);
-  EXPECT_EQ(writeSessionsCsv({{.ID = 7, .StartedAt = start, .EndedAt = start + 1800, .DurationSec = 1500,
-                               .PlannedSec = 1500, .Label = "a \"b\", c", .Completed = true},
-                              {.ID = 8, .StartedAt = start + 3600, .EndedAt = start + 3660, .DurationSec = 60,
+  EXPECT_EQ(writeSessionsCsv({{.ID = 7,
+                               .StartedAt = start,
+                               .EndedAt = start + 1800,
+                               .DurationSec = 1500,
+                               .PlannedSec = 1500,
+                               .Label = "a \"b\", c",
+                               .Completed = true},
+                              {.ID = 8,
+                               .StartedAt = start + 3600,
+                               .EndedAt = start + 3660,
+                               .DurationSec = 60,
                                .Label = "x\xffy"}}),
-            csvHeader + "\r\n" +
-                "7,2026-12-16T09:30:00+01:00,2026-12-16T10:00:00+01:00," + std::to_string(start) + "," +
-                std::to_string(start + 1800) + ",1500,1500,\"a \"\"b\"\", c\",true\r\n" +
-                "8,2026-12-16T10:30:00+01:00,2026-12-16T10:31:00+01:00," + std::to_string(start + 3600) + "," +
-                std::to_string(start + 3660) + ",60,0,x\xEF\xBF\xBDy,false\r\n");
+            csvHeader + "\r\n" + "7,2026-12-16T09:30:00+01:00,2026-12-16T10:00:00+01:00," +
+                std::to_string(start) + "," + std::to_string(start + 1800) +
+                ",1500,1500,\"a \"\"b\"\", c\",true\r\n" +
+                "8,2026-12-16T10:30:00+01:00,2026-12-16T10:31:00+01:00," + std::to_string(start + 3600) +
+                "," + std::to_string(start + 3660) + ",60,0,x\xEF\xBF\xBDy,false\r\n");
   EXPECT_EQ(writeSessionsCsv({}), csvHeader + "\r\n");
 }
 
@@ -107,22 +116,28 @@ TEST(SessionFiles, BothFormatsReadBackWhatTheyWrote) {
 }
 
 TEST(SessionFiles, JsonHasTheBridgeKeysOneSessionToALine) {
-  EXPECT_EQ(writeSessionsJson({{.ID = 1, .StartedAt = 10, .EndedAt = 100, .DurationSec = 90, .Label = "é"},
-                               {.ID = 2, .StartedAt = 20, .EndedAt = 30, .DurationSec = 10, .PlannedSec = 5,
-                                .Label = "\xff", .Completed = true}}),
-            "[\n"
-            R"({"id":1,"startedAt":10,"endedAt":100,"durationSec":90,"plannedSec":0,"label":"é","completed":false},)"
-            "\n"
-            R"({"id":2,"startedAt":20,"endedAt":30,"durationSec":10,"plannedSec":5,"label":"�","completed":true})"
-            "\n]\n");
+  EXPECT_EQ(
+      writeSessionsJson({{.ID = 1, .StartedAt = 10, .EndedAt = 100, .DurationSec = 90, .Label = "é"},
+                         {.ID = 2,
+                          .StartedAt = 20,
+                          .EndedAt = 30,
+                          .DurationSec = 10,
+                          .PlannedSec = 5,
+                          .Label = "\xff",
+                          .Completed = true}}),
+      "[\n"
+      R"({"id":1,"startedAt":10,"endedAt":100,"durationSec":90,"plannedSec":0,"label":"é","completed":false},)"
+      "\n"
+      R"({"id":2,"startedAt":20,"endedAt":30,"durationSec":10,"plannedSec":5,"label":"�","completed":true})"
+      "\n]\n");
 }
 
 TEST(SessionFiles, CsvReaderTakesLfOrCrLfAByteOrderMarkAndIgnoresIdAndLocalColumns) {
   const Session expected{.StartedAt = 100, .EndedAt = 200, .DurationSec = 90, .PlannedSec = 60, .Label = "x"};
   const std::string row = "anything,not a time,,100,200,90,60,x,false";
-  for (const std::string& text : {csvHeader + "\n" + row + "\n", csvHeader + "\r\n" + row,
-                                  "\xEF\xBB\xBF" + csvHeader + "\r\n" + row + "\r\n",
-                                  csvHeader + "\n" + row + "\r\n" + row + "\n"}) {
+  for (const std::string& text :
+       {csvHeader + "\n" + row + "\n", csvHeader + "\r\n" + row,
+        "\xEF\xBB\xBF" + csvHeader + "\r\n" + row + "\r\n", csvHeader + "\n" + row + "\r\n" + row + "\n"}) {
     auto read = readSessionsCsv(text);
     ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->front(), expected) << text;
@@ -131,15 +146,20 @@ TEST(SessionFiles, CsvReaderTakesLfOrCrLfAByteOrderMarkAndIgnoresIdAndLocalColum
 }
 
 TEST(SessionFiles, JsonReaderDefaultsTheOptionalKeys) {
-  auto read = readSessionsJson("\xEF\xBB\xBF"
-                               R"([{"startedAt":100,"endedAt":200,"durationSec":90},)"
-                               R"( {"id":null,"startedAt":1,"endedAt":1,"durationSec":1,"label":null,"plannedSec":null,"completed":null},)"
-                               R"( {"id":5,"startedAt":-10,"endedAt":0,"durationSec":86400,"label":"a","plannedSec":-3,"completed":true}])");
+  auto read = readSessionsJson(
+      "\xEF\xBB\xBF"
+      R"([{"startedAt":100,"endedAt":200,"durationSec":90},)"
+      R"( {"id":null,"startedAt":1,"endedAt":1,"durationSec":1,"label":null,"plannedSec":null,"completed":null},)"
+      R"( {"id":5,"startedAt":-10,"endedAt":0,"durationSec":86400,"label":"a","plannedSec":-3,"completed":true}])");
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(*read, (std::vector<Session>{
                        {.StartedAt = 100, .EndedAt = 200, .DurationSec = 90},
                        {.StartedAt = 1, .EndedAt = 1, .DurationSec = 1},
-                       {.StartedAt = -10, .EndedAt = 0, .DurationSec = 86400, .PlannedSec = -3, .Label = "a",
+                       {.StartedAt = -10,
+                        .EndedAt = 0,
+                        .DurationSec = 86400,
+                        .PlannedSec = -3,
+                        .Label = "a",
                         .Completed = true},
                    }));
 }
@@ -184,9 +204,9 @@ TEST(SessionFiles, MalformedCsvIsRefusedWholeNamingTheLine) {
   }
 
   const std::string headerError = "line 1: the header must be " + csvHeader;
-  for (const std::string& text : {std::string(), std::string("\xEF\xBB\xBF"), std::string("\r\n") + csvHeader,
-                                  std::string("ID") + csvHeader.substr(2), csvHeader + ",extra",
-                                  "\"" + csvHeader + "\"", good}) {
+  for (const std::string& text :
+       {std::string(), std::string("\xEF\xBB\xBF"), std::string("\r\n") + csvHeader,
+        std::string("ID") + csvHeader.substr(2), csvHeader + ",extra", "\"" + csvHeader + "\"", good}) {
     auto read = readSessionsCsv(text);
     ASSERT_FALSE(read) << text;
     EXPECT_EQ(read.error(), headerError) << text;
@@ -209,21 +229,28 @@ TEST(SessionFiles, MalformedJsonIsRefusedWholeNamingTheIndex) {
       {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"label":"a","label":"b"}])",
        "index 0: the key \"label\" appears twice"},
       {"[" + good + R"(,{"startedAt":1,"endedAt":2}])", "index 1: durationSec is missing"},
-      {R"([{"startedAt":1,"endedAt":2,"durationSec":1.5}])", "index 0: the duration must be a whole number of seconds"},
-      {R"([{"startedAt":1,"endedAt":2,"durationSec":"60"}])", "index 0: the duration must be a whole number of seconds"},
-      {R"([{"startedAt":null,"endedAt":2,"durationSec":1}])", "index 0: the start must be a whole number of seconds"},
+      {R"([{"startedAt":1,"endedAt":2,"durationSec":1.5}])",
+       "index 0: the duration must be a whole number of seconds"},
+      {R"([{"startedAt":1,"endedAt":2,"durationSec":"60"}])",
+       "index 0: the duration must be a whole number of seconds"},
+      {R"([{"startedAt":null,"endedAt":2,"durationSec":1}])",
+       "index 0: the start must be a whole number of seconds"},
       {R"([{"startedAt":18446744073709551615,"endedAt":2,"durationSec":1}])",
        "index 0: the start must be a whole number of seconds"},
-      {R"([{"startedAt":1,"endedAt":true,"durationSec":1}])", "index 0: the end must be a whole number of seconds"},
+      {R"([{"startedAt":1,"endedAt":true,"durationSec":1}])",
+       "index 0: the end must be a whole number of seconds"},
       {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"plannedSec":{}}])",
        "index 0: the planned time must be a whole number of seconds"},
-      {R"([{"startedAt":1,"endedAt":2,"durationSec":0}])", "index 0: the duration must be between 1 second and 24 hours"},
+      {R"([{"startedAt":1,"endedAt":2,"durationSec":0}])",
+       "index 0: the duration must be between 1 second and 24 hours"},
       {R"([{"startedAt":3,"endedAt":2,"durationSec":1}])", "index 0: the end must not be before the start"},
       {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"label":5}])", "index 0: the label must be a string"},
-      {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"label":)" + deep, "index 0: the label must be a string"},
+      {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"label":)" + deep,
+       "index 0: the label must be a string"},
       {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"label":")" + repeated("🎧", 201) + "\"}]",
        "index 0: the label must be at most 200 characters"},
-      {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"completed":"yes"}])", "index 0: completed must be true or false"},
+      {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"completed":"yes"}])",
+       "index 0: completed must be true or false"},
       {R"([{"startedAt":1,"endedAt":2,"durationSec":1,"id":"a"}])", "index 0: the id must be a whole number"},
   };
   for (const auto& c : cases) {
@@ -239,9 +266,12 @@ TEST(SessionFiles, MalformedJsonIsRefusedWholeNamingTheIndex) {
     std::string text;
     std::string error;
   } broken[] = {
-      {"", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"",
+       "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or "
+       "a literal"},
       {"[" + good + ",\n  x]", "line 2, column 3: syntax error while parsing value - invalid literal"},
-      {"[" + good + "] []", "line 1, column 52: syntax error while parsing value - unexpected '['; expected end of input"},
+      {"[" + good + "] []",
+       "line 1, column 52: syntax error while parsing value - unexpected '['; expected end of input"},
       {R"([{"label":")" + std::string(100000, 'a') + "\xff\"}]",
        "line 1, column 100012: syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
   };

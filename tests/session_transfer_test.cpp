@@ -26,7 +26,9 @@ std::string readAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeFile(const std::string& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -37,9 +39,11 @@ std::vector<std::string> filesIn(const std::string& dir) {
 
 // Every column but the id, in start order.
 std::string rowsOf(const std::string& db) {
-  return querySql(db, "SELECT COALESCE(group_concat(r, '|'), '') FROM (SELECT started_at || ',' || ended_at || ',' || "
-                      "duration_sec || ',' || planned_sec || ',' || hex(label) || ',' || completed AS r "
-                      "FROM sessions ORDER BY started_at, duration_sec)");
+  return querySql(
+      db,
+      "SELECT COALESCE(group_concat(r, '|'), '') FROM (SELECT started_at || ',' || ended_at || ',' || "
+      "duration_sec || ',' || planned_sec || ',' || hex(label) || ',' || completed AS r "
+      "FROM sessions ORDER BY started_at, duration_sec)");
 }
 
 class Transfer : public StartedApp {
@@ -50,7 +54,11 @@ class Transfer : public StartedApp {
     const char* labels[] = {"", "a, \"quoted\" label", "two\r\nlines", "🎧 focus", "مرحبا", "tab\there"};
     std::int64_t start = 1'700'000'000;
     for (const char* label : labels) {
-      save({.StartedAt = start, .EndedAt = start + 2000, .DurationSec = 1500, .PlannedSec = 1500, .Label = label,
+      save({.StartedAt = start,
+            .EndedAt = start + 2000,
+            .DurationSec = 1500,
+            .PlannedSec = 1500,
+            .Label = label,
             .Completed = start % 2 == 0});
       start -= 86400;  // ids in the reverse of time order
     }
@@ -100,8 +108,11 @@ TEST_F(Transfer, ExportReplacesAFileWholeAndLeavesNothingElse) {
   writeFile(file, std::string(100000, 'x'));
   port.saveAnswer = file;
   ASSERT_TRUE(app.ExportSessions("json"));
-  EXPECT_EQ(readAll(file), "[\n" R"({"id":1,"startedAt":100,"endedAt":200,"durationSec":60,"plannedSec":0,)"
-                           R"("label":"","completed":false})" "\n]\n");
+  EXPECT_EQ(readAll(file),
+            "[\n"
+            R"({"id":1,"startedAt":100,"endedAt":200,"durationSec":60,"plannedSec":0,)"
+            R"("label":"","completed":false})"
+            "\n]\n");
   EXPECT_EQ(filesIn(home.path("out")), std::vector<std::string>{"sessions.json"});
 
   port.saveAnswer = std::string();
@@ -139,8 +150,9 @@ TEST_F(Transfer, AFaultyFileIsRefusedWholeAndStoresNothing) {
        "index 1: unknown key \"note\""},
       // The content decides when the name says neither CSV nor JSON.
       {"sessions.txt", "[" + std::string(10, ' ') + "{\"startedAt\":1}]", "index 0: endedAt is missing"},
-      {"sessions.JSON", "", "the file is not valid JSON: parse error at line 1, column 1: syntax error while parsing "
-                            "value - unexpected end of input; expected '[', '{', or a literal"},
+      {"sessions.JSON", "",
+       "the file is not valid JSON: parse error at line 1, column 1: syntax error while parsing "
+       "value - unexpected end of input; expected '[', '{', or a literal"},
       {"empty.csv", "", "line 1: the header must be " + header.substr(0, header.size() - 2)},
   };
   for (const auto& c : cases) {

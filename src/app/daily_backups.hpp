@@ -37,7 +37,7 @@ class DailyBackups {
   const std::string databasePath;
   const std::string folder;
   const Clock now;
-  std::mutex lock;     // held while a copy is taken
+  std::mutex lock;       // held while a copy is taken
   std::string triedDay;  // guarded by lock
 };
 

@@ -68,11 +68,13 @@ std::expected<std::string, ReadError> readRegularFile(const std::string& path, s
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.valid()) return readError(ReadProblem::unreadable, systemError("open", path, errno));
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return readError(ReadProblem::unreadable, systemError("stat", path, errno));
+  if (::fstat(file.get(), &info) != 0) {
+    return readError(ReadProblem::unreadable, systemError("stat", path, errno));
+  }
   if (!S_ISREG(info.st_mode)) return readError(ReadProblem::notRegularFile, path + " is not a regular file");
   if (info.st_size > maxBytes) {
-    return readError(ReadProblem::tooLarge, path + " is larger than " + std::to_string(maxBytes >> 20) + " MiB (" +
-                                                std::to_string(info.st_size) + " bytes)");
+    return readError(ReadProblem::tooLarge, path + " is larger than " + std::to_string(maxBytes >> 20) +
+                                                " MiB (" + std::to_string(info.st_size) + " bytes)");
   }
 
   std::string bytes;

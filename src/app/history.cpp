@@ -18,7 +18,8 @@ std::expected<void, std::string> checkEdited(const Session& s) {
 
 }  // namespace
 
-std::expected<std::vector<Session>, std::string> App::ListSessions(std::int64_t from, std::int64_t to, int limit) {
+std::expected<std::vector<Session>, std::string> App::ListSessions(std::int64_t from, std::int64_t to,
+                                                                   int limit) {
   if (limit < 1 || limit > maxPageSize) return std::unexpected("the limit must be between 1 and 1000");
   return withStore([&](Store& store) { return store.ListSessions(from, to, limit); });
 }

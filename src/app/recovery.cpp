@@ -55,8 +55,8 @@ std::string restoreNewestSound(const std::string& path, const std::string& folde
 }  // namespace
 
 std::expected<std::optional<Recovery>, std::string> recoverDamagedDatabase(const std::string& path,
-                                                                          const std::string& backupFolder,
-                                                                          std::int64_t now) {
+                                                                           const std::string& backupFolder,
+                                                                           std::int64_t now) {
   struct stat info {};
   // No file, or no regular one: nothing to check; opening it tells the rest.
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;

@@ -27,7 +27,7 @@ struct Recovery {
 // for the store to start empty. nullopt when the file is sound or absent;
 // an error when it could not be checked or moved.
 std::expected<std::optional<Recovery>, std::string> recoverDamagedDatabase(const std::string& path,
-                                                                          const std::string& backupFolder,
-                                                                          std::int64_t now);
+                                                                           const std::string& backupFolder,
+                                                                           std::int64_t now);
 
 }  // namespace velmo

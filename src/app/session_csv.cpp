@@ -13,9 +13,9 @@
 namespace velmo {
 namespace {
 
-constexpr std::array<std::string_view, 9> header = {"id",     "started_local", "ended_local",
-                                                    "started_at", "ended_at", "duration_sec",
-                                                    "planned_sec", "label",  "completed"};
+constexpr std::array<std::string_view, 9> header = {"id",          "started_local", "ended_local",
+                                                    "started_at",  "ended_at",      "duration_sec",
+                                                    "planned_sec", "label",         "completed"};
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 void appendField(std::string& out, std::string_view field) {
@@ -160,9 +160,11 @@ std::string writeSessionsCsv(const std::vector<Session>& sessions) {
   std::string out;
   appendRow(out, header);
   for (const Session& s : sessions) {
-    appendRow(out, std::array<std::string, header.size()>{std::to_string(s.ID), localIsoTime(s.StartedAt), localIsoTime(s.EndedAt),
-                    std::to_string(s.StartedAt), std::to_string(s.EndedAt), std::to_string(s.DurationSec),
-                    std::to_string(s.PlannedSec), withInvalidUtf8Replaced(s.Label), s.Completed ? "true" : "false"});
+    appendRow(out, std::array<std::string, header.size()>{
+                       std::to_string(s.ID), localIsoTime(s.StartedAt), localIsoTime(s.EndedAt),
+                       std::to_string(s.StartedAt), std::to_string(s.EndedAt), std::to_string(s.DurationSec),
+                       std::to_string(s.PlannedSec), withInvalidUtf8Replaced(s.Label),
+                       s.Completed ? "true" : "false"});
   }
   return out;
 }

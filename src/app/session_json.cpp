@@ -23,7 +23,9 @@ class SessionReader : public nlohmann::json_sax<json> {
   bool boolean(bool b) override { return value(Value::boolean, b ? 1 : 0); }
   bool number_integer(number_integer_t n) override { return value(Value::integer, n); }
   bool number_unsigned(number_unsigned_t n) override {
-    if (n > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) return value(Value::other, 0);
+    if (n > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) {
+      return value(Value::other, 0);
+    }
     return value(Value::integer, static_cast<std::int64_t>(n));
   }
   bool number_float(number_float_t, const string_t&) override { return value(Value::other, 0); }
@@ -79,8 +81,8 @@ class SessionReader : public nlohmann::json_sax<json> {
  private:
   enum class Field { id, startedAt, endedAt, durationSec, plannedSec, label, completed, count };
   enum class Value { null, boolean, integer, text, other };
-  static constexpr std::string_view keys[] = {"id", "startedAt", "endedAt", "durationSec",
-                                              "plannedSec", "label", "completed"};
+  static constexpr std::string_view keys[] = {"id",         "startedAt", "endedAt",  "durationSec",
+                                              "plannedSec", "label",     "completed"};
 
   static std::size_t index(Field f) { return static_cast<std::size_t>(f); }
   static Field fieldNamed(std::string_view name) {

@@ -39,7 +39,8 @@ std::expected<std::optional<ExportedFile>, std::string> App::ExportSessions(cons
   const bool csv = format == "csv";
   return withStore([&](Store& store) -> std::expected<std::optional<ExportedFile>, std::string> {
     const std::string today = localDateKey(static_cast<std::int64_t>(std::time(nullptr)));
-    auto chosen = port->saveFile({"Export sessions", "velmo-sessions-" + today + "." + format,
+    auto chosen = port->saveFile({"Export sessions",
+                                  "velmo-sessions-" + today + "." + format,
                                   {{csv ? "CSV files" : "JSON files", "*." + format}}});
     if (!chosen) return std::unexpected(chosen.error());
     if (chosen->empty()) return std::nullopt;

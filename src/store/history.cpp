@@ -43,20 +43,21 @@ std::expected<Session, std::string> oneRow(Statement& query, std::int64_t id) {
 
 }  // namespace
 
-std::expected<std::vector<Session>, std::string> Store::ListSessions(std::int64_t from, std::int64_t to, int limit) {
+std::expected<std::vector<Session>, std::string> Store::ListSessions(std::int64_t from, std::int64_t to,
+                                                                     int limit) {
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
   // The inner query finds the start of the limit-th newest row from the
   // covering index alone; every row from that second on belongs to the page.
   // Fewer rows than the limit: the page runs down to `from`.
-  auto query = Statement::prepare(*db,
-                                  "SELECT " + columns +
-                                      " FROM sessions\n"
-                                      "WHERE started_at < ?2 AND started_at >= coalesce(\n"
-                                      "  (SELECT started_at FROM sessions WHERE started_at >= ?1 AND started_at < ?2\n"
-                                      "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
-                                      "ORDER BY started_at DESC, id DESC");
+  auto query = Statement::prepare(
+      *db, "SELECT " + columns +
+               " FROM sessions\n"
+               "WHERE started_at < ?2 AND started_at >= coalesce(\n"
+               "  (SELECT started_at FROM sessions WHERE started_at >= ?1 AND started_at < ?2\n"
+               "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
+               "ORDER BY started_at DESC, id DESC");
   if (!query) return std::unexpected(query.error());
   query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit});
   return allRows(*query);
@@ -81,11 +82,17 @@ std::expected<Session, std::string> Store::UpdateSession(const Session& s) {
   old->bind(1, s.ID);
   auto before = oneRow(*old, s.ID);
   if (!before) return before;
-  auto update = Statement::prepare(*db,
-                                   "UPDATE sessions SET started_at = ?, ended_at = ?, duration_sec = ?, label = ?\n"
-                                   "WHERE id = ? RETURNING " + columns);
+  auto update =
+      Statement::prepare(*db,
+                         "UPDATE sessions SET started_at = ?, ended_at = ?, duration_sec = ?, label = ?\n"
+                         "WHERE id = ? RETURNING " +
+                             columns);
   if (!update) return std::unexpected(update.error());
-  update->bind(1, s.StartedAt).bind(2, s.EndedAt).bind(3, s.DurationSec).bind(4, std::string_view(s.Label)).bind(5, s.ID);
+  update->bind(1, s.StartedAt)
+      .bind(2, s.EndedAt)
+      .bind(3, s.DurationSec)
+      .bind(4, std::string_view(s.Label))
+      .bind(5, s.ID);
   auto after = oneRow(*update, s.ID);
   if (!after) return after;
   totals.remove(before->StartedAt, before->DurationSec);
@@ -110,11 +117,10 @@ std::expected<Session, std::string> Store::RestoreSession(const Session& s) {
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
-  auto insert = Statement::prepare(*db,
-                                   "INSERT INTO sessions (" + columns +
-                                       ") VALUES (?, ?, ?, ?, ?, ?, ?)\n"
-                                       "ON CONFLICT (id) DO NOTHING RETURNING " +
-                                       columns);
+  auto insert = Statement::prepare(*db, "INSERT INTO sessions (" + columns +
+                                            ") VALUES (?, ?, ?, ?, ?, ?, ?)\n"
+                                            "ON CONFLICT (id) DO NOTHING RETURNING " +
+                                            columns);
   if (!insert) return std::unexpected(insert.error());
   insert->bind(1, s.ID)
       .bind(2, s.StartedAt)
@@ -140,11 +146,13 @@ std::expected<ImportCounts, std::string> Store::ImportSessions(const std::vector
   if (!transaction) return std::unexpected(transaction.error());
   // Rows inserted earlier in the transaction are found too: a session given
   // twice is stored once.
-  auto existing = Statement::prepare(*db, "SELECT 1 FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
+  auto existing =
+      Statement::prepare(*db, "SELECT 1 FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
   if (!existing) return std::unexpected(existing.error());
-  auto insert = Statement::prepare(*db,
-                                   "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
-                                   "VALUES (?, ?, ?, ?, ?, ?)");
+  auto insert = Statement::prepare(
+      *db,
+      "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
+      "VALUES (?, ?, ?, ?, ?, ?)");
   if (!insert) return std::unexpected(insert.error());
 
   std::vector<const Session*> added;

@@ -5,7 +5,8 @@
 
 namespace velmo {
 
-std::expected<std::vector<LabelTotal>, std::string> Store::GetLabelTotals(std::int64_t from, std::int64_t to) {
+std::expected<std::vector<LabelTotal>, std::string> Store::GetLabelTotals(std::int64_t from,
+                                                                          std::int64_t to) {
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
@@ -30,7 +31,8 @@ std::expected<std::vector<std::string>, std::string> Store::GetRecentLabels(int 
   if (!db) return std::unexpected(db.error());
   // Newest first from the index, stopping once enough labels are found:
   // the recent sessions are usually all it reads.
-  auto query = Statement::prepare(*db, "SELECT label FROM sessions WHERE label <> '' ORDER BY started_at DESC");
+  auto query =
+      Statement::prepare(*db, "SELECT label FROM sessions WHERE label <> '' ORDER BY started_at DESC");
   if (!query) return std::unexpected(query.error());
   std::vector<std::string> labels;
   std::unordered_set<std::string> seen;
