@@ -137,7 +137,7 @@ TEST(DatabaseFiles, DamageIsToldApartFromAFileThatCannotBeChecked) {
 }
 
 // Start-up on a damaged database, through the real App on a fake desktop.
-class Recovery : public ::testing::Test {
+class StartupRecovery : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directories(backupDir()); }
 
@@ -163,7 +163,7 @@ class Recovery : public ::testing::Test {
   std::expected<Summary, std::string> summary;
 };
 
-TEST_F(Recovery, ADamagedDatabaseIsSetAsideAndTheNewestSoundBackupRestored) {
+TEST_F(StartupRecovery, ADamagedDatabaseIsSetAsideAndTheNewestSoundBackupRestored) {
   const std::regex asideName(std::regex_replace(db(), std::regex(R"([.])"), R"(\.)") +
                              R"(\.damaged-\d{8}-\d{6})");
   const struct {
@@ -210,7 +210,7 @@ TEST_F(Recovery, ADamagedDatabaseIsSetAsideAndTheNewestSoundBackupRestored) {
   }
 }
 
-TEST_F(Recovery, WithoutASoundBackupVelmoStartsEmpty) {
+TEST_F(StartupRecovery, WithoutASoundBackupVelmoStartsEmpty) {
   writeFile(db(), randomBytes(4096));
   writeFile(backupDir() + "/velmo-2026-01-01.db", randomBytes(4096));
   start();
@@ -227,7 +227,7 @@ TEST_F(Recovery, WithoutASoundBackupVelmoStartsEmpty) {
       << port.logged[0];
 }
 
-TEST_F(Recovery, ASoundDatabaseIsLeftAloneAndReportsNothing) {
+TEST_F(StartupRecovery, ASoundDatabaseIsLeftAloneAndReportsNothing) {
   makeDatabase(db(), 2);
   writeFile(backupDir() + "/velmo-2026-01-01.db", "an old backup, damaged: never looked at");
   start();

@@ -85,7 +85,7 @@ class App {
   // Written once by startup(), read-only afterwards.
   ShellPort* port = nullptr;
   std::unique_ptr<Store> store;
-  std::unique_ptr<DailyBackups> backups;  // while the store is open
+  std::unique_ptr<DailyBackups> backups;  // set once the store is open
   std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;

@@ -40,7 +40,7 @@ std::expected<Session, std::string> App::DeleteSession(std::int64_t id) {
 }
 
 std::expected<Session, std::string> App::RestoreSession(const Session& s) {
-  // It was stored before: a start since gone by is no reason to refuse it.
+  // No check of the start against the clock: the session was stored before.
   if (auto checked = checkEdited(s); !checked) return std::unexpected(checked.error());
   return writeStore([&](Store& store) { return store.RestoreSession(s); });
 }
