@@ -64,6 +64,9 @@ class GtkPort final : public ShellPort {
   // the port is closed.
   template <typename T>
   T ask(std::function<T()> task, T fallback);
+  // Shows a file dialog on the main thread and waits for the user's answer;
+  // "cancelled" once the port is closed.
+  FileAnswer choose(const ChooserRequest& request);
 
   // Main thread only.
   WindowSize outerSize() const;
@@ -79,8 +82,6 @@ class GtkPort final : public ShellPort {
   // fullscreen would be lost.
   void postGeometry(std::function<void()> operation);
   void finishDialog(FileAnswer answer);
-  // Any thread: shows the dialog on the main thread and waits for the answer.
-  FileAnswer choose(const ChooserRequest& request);
 
   GtkWindow* window_;
   const FileDialogAnswers fileDialogAnswers_;
