@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -107,6 +108,32 @@ void SummaryAndContributionsAfterOutsideWrite(benchmark::State& state) {
   }
 }
 
+// One page of the history screen: the newest 100 sessions, and 100 from the
+// middle of the ten years, where a page lands after scrolling back far.
+void ListSessionsNewest(benchmark::State& state) {
+  velmo::Store& store = storeFor(state);
+  for (auto _ : state) benchmark::DoNotOptimize(store.ListSessions(INT64_MIN, INT64_MAX, 100));
+}
+
+void ListSessionsMiddle(benchmark::State& state) {
+  velmo::Store& store = storeFor(state);
+  const std::int64_t middle = std::time(nullptr) - velmo::bench::tenYears / 2;
+  for (auto _ : state) benchmark::DoNotOptimize(store.ListSessions(INT64_MIN, middle, 100));
+}
+
+// The label calls over all time. The filled sessions have no label, so
+// recent labels reads every index entry without finding one to stop at:
+// its worst case.
+void GetLabelTotalsAllTime(benchmark::State& state) {
+  velmo::Store& store = storeFor(state);
+  for (auto _ : state) benchmark::DoNotOptimize(store.GetLabelTotals(INT64_MIN, INT64_MAX));
+}
+
+void GetRecentLabels(benchmark::State& state) {
+  velmo::Store& store = storeFor(state);
+  for (auto _ : state) benchmark::DoNotOptimize(store.GetRecentLabels(10));
+}
+
 }  // namespace
 
 // Sessions, and the order they were inserted in.
@@ -122,5 +149,17 @@ BENCHMARK(GetSummary)->Apply(Sizes);
 BENCHMARK(GetContributions365)->Apply(Sizes);
 BENCHMARK(SummaryAndContributions)->Apply(Sizes);
 BENCHMARK(SummaryAndContributionsAfterOutsideWrite)->Apply(Sizes);
+
+// The history at the largest size only, in either insertion order.
+void AMillion(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"sessions", "random_order"});
+  for (std::int64_t order : {timeOrder, randomOrder}) b->Args({1'000'000, order});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(ListSessionsNewest)->Apply(AMillion);
+BENCHMARK(ListSessionsMiddle)->Apply(AMillion);
+BENCHMARK(GetLabelTotalsAllTime)->Apply(AMillion);
+BENCHMARK(GetRecentLabels)->Apply(AMillion);
 
 BENCHMARK_MAIN();

@@ -22,9 +22,10 @@ namespace {
 using velmo::App;
 using velmo::Bridge;
 
-// Every SaveSession and SetSetting adds a row; starting afresh this often keeps
-// the database (a few thousand rows of at most -max_len bytes each) and the
-// fake port's call log small, and every input sees a store of modest size.
+// Every SaveSession, RestoreSession and SetSetting adds a row; starting
+// afresh this often keeps the database (a few thousand rows of at most
+// -max_len bytes each) and the fake port's call log small, and every input
+// sees a store of modest size.
 constexpr unsigned callsPerInstance = 4096;
 
 // One App on its own configuration folder. The folder lives under $TMPDIR,

@@ -23,11 +23,19 @@ class BridgeCalls : public StartedApp {
   Bridge bridge{app};
 };
 
-TEST(BridgeMethods, AllElevenAreBound) {
+TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
   EXPECT_EQ(Bridge::methodNames(),
             (std::vector<std::string>{"GetVersion", "SaveSession", "GetSummary", "GetContributions", "GetDailyTotals",
                                       "GetSettings", "SetSetting", "ImportWallpaper", "ListWallpapers",
-                                      "EnterMiniWindow", "ExitMiniWindow"}));
+                                      "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "UpdateSession",
+                                      "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
+                                      "ExportSessions", "ImportSessions", "GetRecoveryReport"}));
+  std::vector<std::string> inOrder;
+  for (const std::string& method : Bridge::methodNames()) {
+    if (Bridge::runsInOrder(method)) inOrder.push_back(method);
+  }
+  EXPECT_EQ(inOrder, (std::vector<std::string>{"ImportWallpaper", "EnterMiniWindow", "ExitMiniWindow",
+                                               "ExportSessions", "ImportSessions"}));
 }
 
 TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
@@ -52,6 +60,25 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
       {"GetSettings", "[]", R"({"background":{"kind":"preset","value":"lofi-cafe"},"timerAnimation":true})"},
       {"EnterMiniWindow", "[]", "null"},
       {"ExitMiniWindow", "[]", "null"},
+      {"SaveSession", R"([{"startedAt":30,"endedAt":100,"durationSec":60,"label":"read"}])",
+       R"({"id":3,"startedAt":30,"endedAt":100,"durationSec":60,"plannedSec":0,"label":"read","completed":false})"},
+      {"ListSessions", "[0, 100, 2]",
+       R"([{"id":3,"startedAt":30,"endedAt":100,"durationSec":60,"plannedSec":0,"label":"read","completed":false},)"
+       R"({"id":2,"startedAt":20,"endedAt":0,"durationSec":0,"plannedSec":0,"label":"","completed":true}])"},
+      {"ListSessions", "[0, 10, 1000]", "[]"},
+      {"UpdateSession", R"([{"id":1,"startedAt":15,"endedAt":0,"durationSec":5,"plannedSec":9,"label":"x y","completed":true}])",
+       R"({"id":1,"startedAt":15,"endedAt":20,"durationSec":5,"plannedSec":0,"label":"x y","completed":false})"},
+      {"GetLabelTotals", "[0, 100]",
+       R"([{"label":"read","seconds":60,"sessions":1},{"label":"x y","seconds":5,"sessions":1}])"},
+      {"GetLabelTotals", "[100, 0]", "[]"},
+      {"GetRecentLabels", "[1]", R"(["read"])"},
+      {"DeleteSession", "[1]",
+       R"({"id":1,"startedAt":15,"endedAt":20,"durationSec":5,"plannedSec":0,"label":"x y","completed":false})"},
+      {"RestoreSession", R"([{"id":1,"startedAt":15,"endedAt":20,"durationSec":5,"plannedSec":0,"label":"x y","completed":false}])",
+       R"({"id":1,"startedAt":15,"endedAt":20,"durationSec":5,"plannedSec":0,"label":"x y","completed":false})"},
+      {"ExportSessions", R"(["csv"])", "null"},  // the dialogs answer "cancelled"
+      {"ImportSessions", "[]", "null"},
+      {"GetRecoveryReport", "[]", "null"},
   };
   testing::ScopedTimeZone utc("UTC");
   for (const auto& c : calls) {
@@ -80,6 +107,21 @@ TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {
       {"SaveSession", R"([{"label":7}])", "argument 1: label: expected a string, got a number"},
       {"SetSetting", R"([1, "true"])", "argument 1: expected a string, got a number"},
       {"SetSetting", R"(["a", {"b":1}])", "argument 2: expected a string, got an object"},
+      {"ListSessions", "[0, 10]", "expected 3 arguments, got 2"},
+      {"ListSessions", "[0, 10, 2147483648]", "argument 3: 2147483648 is out of range for this integer"},
+      {"ListSessions", R"([0, "10", 5])", "argument 2: expected an integer, got a string"},
+      {"UpdateSession", "[]", "expected 1 argument, got 0"},
+      {"UpdateSession", R"([{"id":1.5}])", "argument 1: id: expected an integer, got the number 1.5"},
+      {"UpdateSession", R"([[1]])", "argument 1: expected an object, got an array"},
+      {"DeleteSession", R"(["1"])", "argument 1: expected an integer, got a string"},
+      {"DeleteSession", "[1, 2]", "expected 1 argument, got 2"},
+      {"RestoreSession", R"([{"label":false}])", "argument 1: label: expected a string, got a boolean"},
+      {"GetLabelTotals", "[1.0, 2]", "argument 1: expected an integer, got the number 1.0"},
+      {"GetRecentLabels", "[true]", "argument 1: expected an integer, got a boolean"},
+      {"ExportSessions", "[1]", "argument 1: expected a string, got a number"},
+      {"ExportSessions", "[]", "expected 1 argument, got 0"},
+      {"ImportSessions", R"(["a.csv"])", "expected 0 arguments, got 1"},
+      {"GetRecoveryReport", "[0]", "expected 0 arguments, got 1"},
       {"GetSummary", "{}", "the arguments are not a JSON array"},
       {"GetSummary", "[", "the arguments are not valid JSON"},
       {"GetSummary", "", "the arguments are not valid JSON"},
@@ -92,6 +134,52 @@ TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {
   }
   EXPECT_EQ(sessionCount(), "0");
   EXPECT_TRUE(port.operations.empty());
+  EXPECT_TRUE(port.saveRequests.empty());
+  EXPECT_TRUE(port.requests.empty());
+}
+
+TEST_F(BridgeCalls, OutOfRangeValuesAreRefusedWithTheContractsTexts) {
+  ASSERT_TRUE(call("SaveSession", R"([{"startedAt":10,"endedAt":100,"durationSec":90}])"));
+  const struct {
+    std::string_view method, args, error;
+  } cases[] = {
+      {"ListSessions", "[0, 10, 0]", "the limit must be between 1 and 1000"},
+      {"ListSessions", "[0, 10, 1001]", "the limit must be between 1 and 1000"},
+      {"GetRecentLabels", "[0]", "the limit must be between 1 and 100"},
+      {"GetRecentLabels", "[101]", "the limit must be between 1 and 100"},
+      {"ExportSessions", R"(["CSV"])", R"(the format must be "csv" or "json")"},
+      {"ExportSessions", "[null]", R"(the format must be "csv" or "json")"},
+      {"UpdateSession", R"([{"id":1,"startedAt":10,"durationSec":0}])", "the duration must be between 1 second and 24 hours"},
+      {"UpdateSession", R"([{"id":1,"startedAt":10,"durationSec":86401}])",
+       "the duration must be between 1 second and 24 hours"},
+      {"UpdateSession", R"([{"id":1,"startedAt":9223372036854775807,"durationSec":60}])",
+       "the start must not be in the future"},
+      {"UpdateSession", R"([{"id":9,"startedAt":10,"durationSec":60}])", "no session with id 9"},
+      {"DeleteSession", "[9]", "no session with id 9"},
+      {"RestoreSession", R"([{"id":1,"startedAt":10,"durationSec":60}])", "a session with id 1 already exists"},
+      {"RestoreSession", R"([{"id":2,"startedAt":10,"durationSec":-1}])",
+       "the duration must be between 1 second and 24 hours"},
+  };
+  for (const auto& c : cases) {
+    auto answer = call(c.method, c.args);
+    ASSERT_FALSE(answer) << c.method << " " << c.args << " gave " << *answer;
+    EXPECT_EQ(answer.error(), c.error) << c.method << " " << c.args;
+  }
+  // Labels are counted in characters (code points), not bytes.
+  const auto withLabel = [](const std::string& label) {
+    return R"([{"id":1,"startedAt":10,"durationSec":90,"label":")" + label + R"("}])";
+  };
+  std::string longest;
+  for (int i = 0; i < 200; ++i) longest += "🎧";
+  for (const char* method : {"UpdateSession", "RestoreSession"}) {
+    EXPECT_EQ(call(method, withLabel(longest + "a")).error(), "the label must be at most 200 characters") << method;
+  }
+  EXPECT_TRUE(call("UpdateSession", withLabel(longest)));
+  EXPECT_TRUE(call("UpdateSession", withLabel("")));
+  EXPECT_EQ(querySql(dataDir() + "/velmo.db", "SELECT group_concat(id || ':' || started_at || '+' || duration_sec) "
+                                              "FROM sessions"),
+            "1:10+90");
+  EXPECT_TRUE(port.saveRequests.empty());
 }
 
 TEST_F(BridgeCalls, NullArgumentsDecodeToZeroValuesAndEmptySettingValuesAreRefused) {

@@ -23,11 +23,13 @@ class FakePort : public ShellPort {
   std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override {
     std::unique_lock guard(lock);
     requests.push_back(request);
-    dialogOpen = true;
-    changed.notify_all();
-    changed.wait(guard, [this] { return !holdDialog; });
-    dialogOpen = false;
-    return dialogAnswer;
+    return answer(guard, dialogAnswer);
+  }
+
+  std::expected<std::string, std::string> saveFile(const SaveFileRequest& request) override {
+    std::unique_lock guard(lock);
+    saveRequests.push_back(request);
+    return answer(guard, saveAnswer);
   }
 
   void leaveFullscreenAndMaximised() override {
@@ -79,6 +81,16 @@ class FakePort : public ShellPort {
     changed.notify_all();
   }
 
+  // A dialog stays open while holdDialogs() is in force.
+  std::expected<std::string, std::string> answer(std::unique_lock<std::mutex>& guard,
+                                                 const std::expected<std::string, std::string>& scripted) {
+    dialogOpen = true;
+    changed.notify_all();
+    changed.wait(guard, [this] { return !holdDialog; });
+    dialogOpen = false;
+    return scripted;
+  }
+
   std::mutex lock;
   std::condition_variable changed;
   bool holdDialog = false;
@@ -87,6 +99,8 @@ class FakePort : public ShellPort {
   std::vector<std::string> logged;
   std::vector<OpenFileRequest> requests;
   std::expected<std::string, std::string> dialogAnswer = std::string();
+  std::vector<SaveFileRequest> saveRequests;
+  std::expected<std::string, std::string> saveAnswer = std::string();
   WindowSize size{1280, 720};
   // How long a resize takes, as a window manager's round trip does.
   std::chrono::milliseconds resizeDelay{0};

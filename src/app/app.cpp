@@ -1,5 +1,8 @@
 #include "app/app.hpp"
 
+#include <ctime>
+
+#include "app/daily_backups.hpp"
 #include "app/data_dir.hpp"
 #include "app/setting_value.hpp"
 #include "shell/port.hpp"
@@ -26,8 +29,18 @@ void App::startup(ShellPort& shell) {
   if (auto made = makeDirectories(mediaDir, directoryMode); !made) {
     port->logError("mkdir data dir: " + made.error());
   }
-  if (auto opened = Store::Open(dataDir + "/velmo.db"); opened) {
+  const std::string databasePath = dataDir + "/velmo.db";
+  const std::string backupDir = dataDir + "/backups";
+  auto recovered = recoverDamagedDatabase(databasePath, backupDir, static_cast<std::int64_t>(std::time(nullptr)));
+  if (!recovered) {
+    port->logError("check store: " + recovered.error());
+  } else if (*recovered) {
+    port->logError((*recovered)->account);
+    recovery = (*recovered)->report;
+  }
+  if (auto opened = Store::Open(databasePath); opened) {
     store = std::move(*opened);
+    backups = std::make_unique<DailyBackups>(databasePath, backupDir);
     if (store->JournalMode() != "wal") {
       port->logError("the database runs in journal mode \"" + store->JournalMode() +
                      "\" instead of WAL: the file system refused it");
@@ -39,6 +52,13 @@ void App::startup(ShellPort& shell) {
     port->logError("open store: " + opened.error());
   }
   gate.open();
+  // After opening the gate: calls need not wait for the copy.
+  takeBackupIfDue();
+}
+
+void App::takeBackupIfDue() {
+  if (!backups) return;
+  if (auto taken = backups->takeIfDue(); !taken) port->logError("backup: " + taken.error());
 }
 
 void App::shutdown() {
@@ -52,18 +72,16 @@ std::expected<CallGate::Pass, std::string> App::admit() {
   return pass;
 }
 
-template <class Call>
-auto App::withStore(Call call) -> std::invoke_result_t<Call, Store&> {
-  auto pass = admit();
-  if (!pass) return std::unexpected(pass.error());
-  if (!store) return std::unexpected("the session store is not available: it could not be opened at start-up");
-  return call(*store);
-}
-
 std::string App::GetVersion() const { return kVersion; }
 
 std::expected<Session, std::string> App::SaveSession(const Session& s) {
-  return withStore([&](Store& store) { return store.SaveSession(s); });
+  return writeStore([&](Store& store) { return store.SaveSession(s); });
+}
+
+std::expected<std::optional<RecoveryReport>, std::string> App::GetRecoveryReport() {
+  auto pass = admit();
+  if (!pass) return std::unexpected(pass.error());
+  return recovery;
 }
 
 std::expected<Summary, std::string> App::GetSummary() {
@@ -90,7 +108,7 @@ std::expected<void, std::string> App::SetSetting(const std::string& key, const s
   if (auto checked = checkSettingValue(value); !checked) {
     return std::unexpected("the value of setting \"" + key + "\" " + checked.error());
   }
-  return withStore([&](Store& store) { return store.SetSetting(key, value); });
+  return writeStore([&](Store& store) { return store.SetSetting(key, value); });
 }
 
 }  // namespace velmo

@@ -4,16 +4,20 @@
 #include <expected>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "app/call_gate.hpp"
+#include "app/exported_file.hpp"
+#include "app/recovery.hpp"
 #include "app/wallpaper.hpp"
 #include "store/records.hpp"
 
 namespace velmo {
 
+class DailyBackups;
 class ShellPort;
 class Store;
 
@@ -40,6 +44,24 @@ class App {
   std::expected<Settings, std::string> GetSettings();
   std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
 
+  // The history: a page of sessions, newest first, and changes to them.
+  std::expected<std::vector<Session>, std::string> ListSessions(std::int64_t from, std::int64_t to, int limit);
+  std::expected<Session, std::string> UpdateSession(const Session& s);
+  std::expected<Session, std::string> DeleteSession(std::int64_t id);
+  std::expected<Session, std::string> RestoreSession(const Session& s);
+  std::expected<std::vector<LabelTotal>, std::string> GetLabelTotals(std::int64_t from, std::int64_t to);
+  std::expected<std::vector<std::string>, std::string> GetRecentLabels(int limit);
+
+  // Every session to a file the user picks, as "csv" or "json"; nothing when
+  // the user cancelled the dialog.
+  std::expected<std::optional<ExportedFile>, std::string> ExportSessions(const std::string& format);
+  // Sessions from a CSV or JSON file the user picks, all or none; nothing
+  // when the user cancelled the dialog.
+  std::expected<std::optional<ImportCounts>, std::string> ImportSessions();
+
+  // What start-up did about a damaged database; nothing when it found none.
+  std::expected<std::optional<RecoveryReport>, std::string> GetRecoveryReport();
+
   std::expected<Wallpaper, std::string> ImportWallpaper();
   std::expected<std::vector<Wallpaper>, std::string> ListWallpapers();
 
@@ -52,12 +74,19 @@ class App {
   // Runs `call` on the open store once admit() lets it in.
   template <class Call>
   auto withStore(Call call) -> std::invoke_result_t<Call, Store&>;
+  // withStore() for a call that writes: once it has, today's backup is
+  // taken if it is due (the first write after midnight takes it).
+  template <class Call>
+  auto writeStore(Call call) -> std::invoke_result_t<Call, Store&>;
+  void takeBackupIfDue();
 
   CallGate gate;
 
   // Written once by startup(), read-only afterwards.
   ShellPort* port = nullptr;
   std::unique_ptr<Store> store;
+  std::unique_ptr<DailyBackups> backups;  // set once the store is open
+  std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;
 
@@ -66,5 +95,23 @@ class App {
   int prevW = 0;
   int prevH = 0;
 };
+
+// Defined here for the method files that share it.
+template <class Call>
+auto App::withStore(Call call) -> std::invoke_result_t<Call, Store&> {
+  auto pass = admit();
+  if (!pass) return std::unexpected(pass.error());
+  if (!store) return std::unexpected("the session store is not available: it could not be opened at start-up");
+  return call(*store);
+}
+
+template <class Call>
+auto App::writeStore(Call call) -> std::invoke_result_t<Call, Store&> {
+  return withStore([&](Store& opened) {
+    auto written = call(opened);
+    if (written) takeBackupIfDue();
+    return written;
+  });
+}
 
 }  // namespace velmo

@@ -41,7 +41,7 @@ std::expected<std::vector<Wallpaper>, std::string> App::ListWallpapers() {
     if (bytes) {
       std::string url = dataURL(name, *bytes);
       wallpapers.push_back({std::move(name), std::move(url)});
-    } else if (bytes.error().problem == ImageProblem::tooLarge) {
+    } else if (bytes.error().problem == ReadProblem::tooLarge) {
       port->logError("wallpaper left out: " + bytes.error().text);
     }
   }

@@ -72,6 +72,15 @@ const std::vector<Method>& methods() {
       {"ListWallpapers", route<>(&App::ListWallpapers)},
       {"EnterMiniWindow", bindAction(&App::EnterMiniWindow), true},
       {"ExitMiniWindow", bindAction(&App::ExitMiniWindow), true},
+      {"ListSessions", route<std::int64_t, std::int64_t, int>(&App::ListSessions)},
+      {"UpdateSession", route<Session>(&App::UpdateSession)},
+      {"DeleteSession", route<std::int64_t>(&App::DeleteSession)},
+      {"RestoreSession", route<Session>(&App::RestoreSession)},
+      {"GetLabelTotals", route<std::int64_t, std::int64_t>(&App::GetLabelTotals)},
+      {"GetRecentLabels", route<int>(&App::GetRecentLabels)},
+      {"ExportSessions", route<std::string>(&App::ExportSessions), true},
+      {"ImportSessions", route<>(&App::ImportSessions), true},
+      {"GetRecoveryReport", route<>(&App::GetRecoveryReport)},
   };
   return table;
 }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/session_json.hpp"
+
 namespace velmo::results {
 namespace {
 
@@ -12,6 +14,11 @@ using nlohmann::ordered_json;
 std::string dump(const ordered_json& value) { return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
 
 ordered_json toJson(const DayTotal& total) { return {{"date", total.Date}, {"seconds", total.Seconds}}; }
+ordered_json toJson(const Session& session) { return sessionJson(session); }
+ordered_json toJson(const LabelTotal& total) {
+  return {{"label", total.Label}, {"seconds", total.Seconds}, {"sessions", total.Sessions}};
+}
+ordered_json toJson(const std::string& text) { return text; }
 
 // {"name":...,"url":...} appended to `out`. A list of large pictures is a
 // hundred megabytes, nearly all of it URLs: they are copied once, as they
@@ -36,15 +43,7 @@ std::string encodeList(const std::vector<T>& items) {
 
 std::string encode(const std::string& text) { return dump(text); }
 
-std::string encode(const Session& session) {
-  return dump({{"id", session.ID},
-               {"startedAt", session.StartedAt},
-               {"endedAt", session.EndedAt},
-               {"durationSec", session.DurationSec},
-               {"plannedSec", session.PlannedSec},
-               {"label", session.Label},
-               {"completed", session.Completed}});
-}
+std::string encode(const Session& session) { return dump(toJson(session)); }
 
 std::string encode(const std::vector<DayTotal>& totals) { return encodeList(totals); }
 
@@ -86,6 +85,22 @@ std::string encode(const std::vector<Wallpaper>& wallpapers) {
   }
   list += ']';
   return list;
+}
+
+std::string encode(const std::vector<Session>& sessions) { return encodeList(sessions); }
+
+std::string encode(const std::vector<LabelTotal>& totals) { return encodeList(totals); }
+
+std::string encode(const std::vector<std::string>& texts) { return encodeList(texts); }
+
+std::string encode(const ExportedFile& file) { return dump({{"path", file.Path}, {"count", file.Count}}); }
+
+std::string encode(const ImportCounts& counts) {
+  return dump({{"added", counts.Added}, {"skipped", counts.Skipped}});
+}
+
+std::string encode(const RecoveryReport& report) {
+  return dump({{"damagedFile", report.DamagedFile}, {"restoredBackup", report.RestoredBackup}});
 }
 
 }  // namespace velmo::results

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/exported_file.hpp"
+#include "app/recovery.hpp"
 #include "app/wallpaper.hpp"
 #include "store/records.hpp"
 
@@ -18,5 +21,17 @@ std::string encode(const Summary& summary);
 std::string encode(const Settings& settings);
 std::string encode(const Wallpaper& wallpaper);
 std::string encode(const std::vector<Wallpaper>& wallpapers);
+std::string encode(const std::vector<Session>& sessions);
+std::string encode(const std::vector<LabelTotal>& totals);
+std::string encode(const std::vector<std::string>& texts);
+std::string encode(const ExportedFile& file);
+std::string encode(const ImportCounts& counts);
+std::string encode(const RecoveryReport& report);
+
+// null when there is no value.
+template <class T>
+std::string encode(const std::optional<T>& value) {
+  return value ? encode(*value) : "null";
+}
 
 }  // namespace velmo::results

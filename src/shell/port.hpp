@@ -27,6 +27,12 @@ struct OpenFileRequest {
   std::vector<FileFilter> filters;
 };
 
+struct SaveFileRequest {
+  std::string title;
+  std::string suggestedName;  // the file name the dialog starts with
+  std::vector<FileFilter> filters;
+};
+
 // Everything the application needs from the desktop it runs on. The GTK shell
 // implements it; tests substitute a fake. Window operations are queued to the
 // interface thread in the order they are issued and may be called from any
@@ -40,6 +46,9 @@ class ShellPort {
   // Blocks the calling thread until the user answers. The empty path means
   // the user cancelled.
   virtual std::expected<std::string, std::string> openFile(const OpenFileRequest& request) = 0;
+  // The same for a file to write; the dialog asks before an existing file
+  // is chosen for replacing.
+  virtual std::expected<std::string, std::string> saveFile(const SaveFileRequest& request) = 0;
 
   // Leaves fullscreen and the maximised state, if the window is in either,
   // and returns once the window manager has applied that (or after a short

@@ -54,14 +54,14 @@ std::expected<void, std::string> FocusTotals::rebuild(sqlite3* db, std::int64_t 
   return {};
 }
 
-void FocusTotals::add(std::int64_t startedAt, std::int64_t durationSec) {
+void FocusTotals::count(std::int64_t startedAt, std::int64_t durationSec, int sign) {
   if (!built) return;
-  allTimeSec += durationSec;
-  ++allTimeCount;
+  allTimeSec += sign * durationSec;
+  allTimeCount += sign;
   if (startedAt < dayStarts.front() || startedAt >= dayStarts.back()) return;
   const std::size_t day = dayIndex(startedAt);
-  daySeconds[day] += durationSec;
-  ++daySessions[day];
+  daySeconds[day] += sign * durationSec;
+  daySessions[day] += sign;
 }
 
 std::size_t FocusTotals::dayIndex(std::int64_t t) const {

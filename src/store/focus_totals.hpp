@@ -14,7 +14,7 @@ namespace velmo {
 // The statistics' working set, kept in memory: the all-time totals and the
 // focus time of each full local day of the last ~400 (today excluded, as it
 // still grows). Built by one scan of the covering index, kept up to date by
-// the store's own inserts, and rebuilt when another connection writes
+// the store's own writes, and rebuilt when another connection writes
 // (PRAGMA data_version) or the local date changes.
 class FocusTotals {
  public:
@@ -25,8 +25,10 @@ class FocusTotals {
   // local day that starts at `todayStart`.
   bool fresh(std::int64_t dataVersion, std::int64_t todayStart) const;
   std::expected<void, std::string> rebuild(sqlite3* db, std::int64_t dataVersion, std::int64_t now);
-  // A session this store has just inserted.
-  void add(std::int64_t startedAt, std::int64_t durationSec);
+  // A session this store has just inserted, or put back.
+  void add(std::int64_t startedAt, std::int64_t durationSec) { count(startedAt, durationSec, 1); }
+  // A session this store has just deleted; an edit is a removal and an addition.
+  void remove(std::int64_t startedAt, std::int64_t durationSec) { count(startedAt, durationSec, -1); }
   void invalidate() { built = false; }
 
   std::int64_t totalSec() const { return allTimeSec; }
@@ -43,6 +45,8 @@ class FocusTotals {
   void appendDaysFrom(std::int64_t from, std::vector<DayTotal>& out) const;
 
  private:
+  // Adds (sign 1) or takes away (sign -1) one session.
+  void count(std::int64_t startedAt, std::int64_t durationSec, int sign);
   std::size_t dayIndex(std::int64_t t) const;
 
   bool built = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 
 namespace velmo {
@@ -19,6 +20,13 @@ std::tm localParts(std::int64_t t) {
 std::int64_t fromLocalParts(std::tm parts) {
   parts.tm_isdst = -1;
   return static_cast<std::int64_t>(std::mktime(&parts));
+}
+
+std::string localText(std::int64_t t, const char* format) {
+  const std::tm parts = localParts(t);
+  std::array<char, 64> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), format, &parts);
+  return std::string(text.data(), length);
 }
 
 }  // namespace
@@ -60,11 +68,18 @@ std::int64_t localMonthStart(std::int64_t t) {
   return fromLocalParts(parts);
 }
 
-std::string localDateKey(std::int64_t t) {
-  const std::tm parts = localParts(t);
-  std::array<char, 32> text{};
-  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d", &parts);
-  return std::string(text.data(), length);
+std::string localDateKey(std::int64_t t) { return localText(t, "%Y-%m-%d"); }
+
+std::string localFileStamp(std::int64_t t) { return localText(t, "%Y%m%d-%H%M%S"); }
+
+std::string localIsoTime(std::int64_t t) {
+  // %z has no colon ("+0100"); ISO 8601's extended form wants one. Offsets
+  // in seconds, as some zones had before 1900, are cut to the minute.
+  const long offset = localParts(t).tm_gmtoff;
+  const long minutes = (offset < 0 ? -offset : offset) / 60;
+  std::array<char, 8> zone{};
+  std::snprintf(zone.data(), zone.size(), "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60 % 100, minutes % 60);
+  return localText(t, "%Y-%m-%dT%H:%M:%S") + zone.data();
 }
 
 int weekdayMon(std::int64_t t) { return (localParts(t).tm_wday + 6) % 7; }

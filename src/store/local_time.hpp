@@ -25,6 +25,12 @@ std::int64_t localMonthStart(std::int64_t t);
 // t's local date as YYYY-MM-DD.
 std::string localDateKey(std::int64_t t);
 
+// t's local date and time as YYYYMMDD-HHMMSS, for file names.
+std::string localFileStamp(std::int64_t t);
+
+// t as local ISO 8601 time with the zone's offset, e.g. 2026-12-16T09:30:00+01:00.
+std::string localIsoTime(std::int64_t t);
+
 // Weekday of t's local date: Monday 0 through Sunday 6.
 int weekdayMon(std::int64_t t);
 

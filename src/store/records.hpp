@@ -38,6 +38,23 @@ struct Summary {
   bool operator==(const Summary&) const = default;
 };
 
+// Focus time under one label.
+struct LabelTotal {
+  std::string Label;
+  std::int64_t Seconds = 0;
+  std::int64_t Sessions = 0;
+
+  bool operator==(const LabelTotal&) const = default;
+};
+
+// What an import did: sessions stored, and sessions left out as already there.
+struct ImportCounts {
+  std::int64_t Added = 0;
+  std::int64_t Skipped = 0;
+
+  bool operator==(const ImportCounts&) const = default;
+};
+
 // Key to the stored value text, exactly as it was written.
 using Settings = std::map<std::string, std::string>;
 

@@ -46,6 +46,12 @@ std::expected<bool, std::string> Statement::step() {
   }
 }
 
+void Statement::reset() {
+  // Its return value repeats the last step's error, already reported.
+  sqlite3_reset(stmt);
+  bindError = SQLITE_OK;
+}
+
 std::int64_t Statement::int64(int column) const { return sqlite3_column_int64(stmt, column); }
 
 std::string Statement::text(int column) const {

@@ -29,6 +29,8 @@ class Statement {
 
   // True while a row is available; false when the statement is done.
   std::expected<bool, std::string> step();
+  // Makes the statement ready to run again; bindings are kept until rebound.
+  void reset();
 
   // Columns count from 0.
   std::int64_t int64(int column) const;

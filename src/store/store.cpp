@@ -28,6 +28,10 @@ constexpr const char* schema =
     // Added later: the statistics read only these two columns, so they scan
     // the index alone, in time order, whatever order rows were inserted in.
     "CREATE INDEX IF NOT EXISTS idx_sessions_started_duration ON sessions(started_at, duration_sec);\n"
+    // Added with the history: label totals and recent labels read the index
+    // alone. Without it, sessions inserted out of time order cost a random
+    // table read each (3 s instead of 0.2 s for all of a million sessions).
+    "CREATE INDEX IF NOT EXISTS idx_sessions_started_label ON sessions(started_at, label, duration_sec);\n"
     "CREATE TABLE IF NOT EXISTS settings (\n"
     "  key TEXT PRIMARY KEY,\n"
     "  value TEXT NOT NULL\n"

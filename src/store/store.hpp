@@ -39,6 +39,29 @@ class Store {
   // returned instead.
   std::expected<Session, std::string> SaveSession(const Session& s);
 
+  // Sessions with from <= start < to, newest first (by start, then id): the
+  // first `limit` (at least 1) and the rest of the start second the last of
+  // them falls in, so that a page never splits one second.
+  std::expected<std::vector<Session>, std::string> ListSessions(std::int64_t from, std::int64_t to, int limit);
+  // Every session, oldest first (by start, then id).
+  std::expected<std::vector<Session>, std::string> AllSessions();
+  // Writes the start, end, duration and label of session s.ID; its planned
+  // time and completion stay. Returns the row as stored.
+  std::expected<Session, std::string> UpdateSession(const Session& s);
+  // Removes a session and returns it as it was.
+  std::expected<Session, std::string> DeleteSession(std::int64_t id);
+  // Puts a session back under its own id, every field as given.
+  std::expected<Session, std::string> RestoreSession(const Session& s);
+  // Stores the sessions under new ids in one transaction, all or none. One
+  // already stored (the same start and duration), or given twice, is skipped.
+  std::expected<ImportCounts, std::string> ImportSessions(const std::vector<Session>& sessions);
+
+  // Focus time per non-empty label of the sessions with from <= start < to,
+  // most seconds first, then by label.
+  std::expected<std::vector<LabelTotal>, std::string> GetLabelTotals(std::int64_t from, std::int64_t to);
+  // Distinct non-empty labels, the one of the latest start first.
+  std::expected<std::vector<std::string>, std::string> GetRecentLabels(int limit);
+
   std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
   std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
   std::expected<Summary, std::string> GetSummary();

@@ -11,8 +11,8 @@
 
 namespace velmo::gtk {
 
-GtkPort::GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer)
-    : window_(GTK_WINDOW(g_object_ref(window))), openFileAnswer_(std::move(openFileAnswer)) {
+GtkPort::GtkPort(GtkWindow* window, FileDialogAnswers fileDialogAnswers)
+    : window_(GTK_WINDOW(g_object_ref(window))), fileDialogAnswers_(std::move(fileDialogAnswers)) {
   // A resize is asynchronous under a window manager; until the window's size
   // changes (to the size asked for, or to what the manager allowed), reads
   // and centring use the size asked for, not the stale one.
@@ -229,7 +229,16 @@ std::expected<std::vector<ScreenInfo>, std::string> GtkPort::screens() {
 }
 
 std::expected<std::string, std::string> GtkPort::openFile(const OpenFileRequest& request) {
-  if (openFileAnswer_) return *openFileAnswer_;
+  if (fileDialogAnswers_.open) return *fileDialogAnswers_.open;
+  return choose({GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", request.title, "", request.filters});
+}
+
+std::expected<std::string, std::string> GtkPort::saveFile(const SaveFileRequest& request) {
+  if (fileDialogAnswers_.save) return *fileDialogAnswers_.save;
+  return choose({GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", request.title, request.suggestedName, request.filters});
+}
+
+GtkPort::FileAnswer GtkPort::choose(const ChooserRequest& request) {
   std::lock_guard oneAtATime(dialogMutex_);
   std::promise<FileAnswer> answer;
   auto future = answer.get_future();
@@ -237,17 +246,21 @@ std::expected<std::string, std::string> GtkPort::openFile(const OpenFileRequest&
   return future.get();
 }
 
-void GtkPort::showDialog(const OpenFileRequest& request, std::promise<FileAnswer>& answer) {
+void GtkPort::showDialog(const ChooserRequest& request, std::promise<FileAnswer>& answer) {
   std::lock_guard lock(queueMutex_);
   if (closed_) {
     answer.set_value(std::string{});
     return;
   }
-  dialog_ = gtk_file_chooser_native_new(request.title.c_str(), window_, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open",
+  dialog_ = gtk_file_chooser_native_new(request.title.c_str(), window_, request.action, request.acceptLabel,
                                         "_Cancel");
   dialogAnswer_ = &answer;
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
   gtk_file_chooser_set_select_multiple(chooser, FALSE);
+  if (request.action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_current_name(chooser, request.suggestedName.c_str());
+  }
   for (const FileFilter& wanted : request.filters) {
     gtk_file_chooser_add_filter(chooser, newFileFilter(wanted));  // takes ownership
   }

@@ -12,6 +12,13 @@
 
 namespace velmo::gtk {
 
+// Answers that stand in for the file dialogs (the test build's fake): a
+// path, or the empty path for "cancelled". Unset: the dialog is shown.
+struct FileDialogAnswers {
+  std::optional<std::string> open;
+  std::optional<std::string> save;
+};
+
 // The platform port on GTK 3. Sizes are outer sizes (title bar included) and
 // positions place the outer frame's top-left corner. Every window operation
 // runs on the main thread in issue order. On platforms that cannot move a
@@ -19,9 +26,7 @@ namespace velmo::gtk {
 // simply stays where the compositor puts it.
 class GtkPort final : public ShellPort {
  public:
-  // `openFileAnswer`, when set, answers every open-file request without a
-  // dialog (the test build's fake).
-  GtkPort(GtkWindow* window, std::optional<std::string> openFileAnswer);
+  GtkPort(GtkWindow* window, FileDialogAnswers fileDialogAnswers);
   ~GtkPort() override;
   GtkPort(const GtkPort&) = delete;
   GtkPort& operator=(const GtkPort&) = delete;
@@ -33,6 +38,7 @@ class GtkPort final : public ShellPort {
 
   void logError(std::string_view message) override;
   std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override;
+  std::expected<std::string, std::string> saveFile(const SaveFileRequest& request) override;
   void leaveFullscreenAndMaximised() override;
   WindowSize windowSize() override;
   void setWindowSize(int width, int height) override;
@@ -43,6 +49,14 @@ class GtkPort final : public ShellPort {
 
  private:
   using FileAnswer = std::expected<std::string, std::string>;
+  // What a file dialog shows: the open and the save dialog differ only here.
+  struct ChooserRequest {
+    GtkFileChooserAction action;
+    const char* acceptLabel;
+    std::string title;
+    std::string suggestedName;  // saving only
+    std::vector<FileFilter> filters;
+  };
 
   // Queues `task` unless the port is closed; false when it was not queued.
   bool post(std::function<void()> task);
@@ -50,12 +64,15 @@ class GtkPort final : public ShellPort {
   // the port is closed.
   template <typename T>
   T ask(std::function<T()> task, T fallback);
+  // Shows a file dialog on the main thread and waits for the user's answer;
+  // "cancelled" once the port is closed.
+  FileAnswer choose(const ChooserRequest& request);
 
   // Main thread only.
   WindowSize outerSize() const;
   WindowSize decorationSize() const;
   GdkRectangle workArea() const;
-  void showDialog(const OpenFileRequest& request, std::promise<FileAnswer>& answer);
+  void showDialog(const ChooserRequest& request, std::promise<FileAnswer>& answer);
   // Settles a pending leaveFullscreenAndMaximised() once the window is normal
   // again and has left the size it had in the other state (or `force`d when
   // the window manager took too long), then runs the operations held back.
@@ -67,10 +84,10 @@ class GtkPort final : public ShellPort {
   void finishDialog(FileAnswer answer);
 
   GtkWindow* window_;
-  const std::optional<std::string> openFileAnswer_;
+  const FileDialogAnswers fileDialogAnswers_;
   std::mutex queueMutex_;
   bool closed_ = false;     // guarded by queueMutex_
-  std::mutex dialogMutex_;  // one open-file dialog at a time
+  std::mutex dialogMutex_;  // one file dialog at a time
   std::mutex logMutex_;
   // Main thread only.
   struct PendingResize {

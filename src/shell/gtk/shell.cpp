@@ -140,7 +140,7 @@ class Session {
   Session(GtkApplication* application, const WindowOptions& options, App& app, const TestSupport* testSupport)
       : app_(app),
         widgets_(application, options, testSupport),
-        port_(widgets_.window, testSupport != nullptr ? testSupport->openFileAnswer : std::nullopt),
+        port_(widgets_.window, testSupport != nullptr ? testSupport->fileDialogAnswers : FileDialogAnswers{}),
         bridge_(app),
         transport_(bridge_, widgets_.view),
         closing_(widgets_.window, widgets_.view),

@@ -32,7 +32,8 @@ void allowAutomation(WebKitWebContext* context, WebKitWebView* view) {
 TestSupport testSupport() {
   TestSupport support;
   support.allowAutomation = &allowAutomation;
-  if (const char* answer = std::getenv("VELMO_TEST_OPEN_FILE")) support.openFileAnswer = answer;
+  if (const char* answer = std::getenv("VELMO_TEST_OPEN_FILE")) support.fileDialogAnswers.open = answer;
+  if (const char* answer = std::getenv("VELMO_TEST_SAVE_FILE")) support.fileDialogAnswers.save = answer;
   return support;
 }
 

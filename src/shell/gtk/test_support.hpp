@@ -2,8 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include <optional>
-#include <string>
+#include "shell/gtk/gtk_port.hpp"
 
 namespace velmo::gtk {
 
@@ -11,12 +10,11 @@ namespace velmo::gtk {
 struct TestSupport {
   // Lets WebKitWebDriver drive `view`; called before the page loads.
   void (*allowAutomation)(WebKitWebContext* context, WebKitWebView* view) = nullptr;
-  // When set, every open-file request answers with this path without
-  // showing a dialog (the empty path means "cancelled").
-  std::optional<std::string> openFileAnswer;
+  // Paths the file dialogs answer with, without showing a dialog.
+  FileDialogAnswers fileDialogAnswers;
 };
 
-// Reads VELMO_TEST_OPEN_FILE for the open-file answer.
+// Reads VELMO_TEST_OPEN_FILE and VELMO_TEST_SAVE_FILE for the file dialogs' answers.
 TestSupport testSupport();
 
 }  // namespace velmo::gtk

@@ -1,0 +1,141 @@
+#include "app/file_io.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <memory>
+
+#include "app/system_error.hpp"
+
+namespace velmo {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  int get() const { return fd; }
+  bool valid() const { return fd >= 0; }
+
+ private:
+  int fd;
+};
+
+// read() that carries on after a signal interrupts it.
+ssize_t readSome(int fd, char* buffer, std::size_t size) {
+  ssize_t n;
+  do {
+    n = ::read(fd, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+std::expected<void, std::string> writeAll(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(systemError("write", path, errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::unexpected<ReadError> readError(ReadProblem problem, std::string text) {
+  return std::unexpected(ReadError{problem, std::move(text)});
+}
+
+// A name beside `path` that no other writer in this process picks.
+std::string siblingName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::expected<std::string, ReadError> readRegularFile(const std::string& path, std::int64_t maxBytes) {
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) return readError(ReadProblem::unreadable, systemError("open", path, errno));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) {
+    return readError(ReadProblem::unreadable, systemError("stat", path, errno));
+  }
+  if (!S_ISREG(info.st_mode)) return readError(ReadProblem::notRegularFile, path + " is not a regular file");
+  if (info.st_size > maxBytes) {
+    return readError(ReadProblem::tooLarge, path + " is larger than " + std::to_string(maxBytes >> 20) +
+                                                " MiB (" + std::to_string(info.st_size) + " bytes)");
+  }
+
+  std::string bytes;
+  int failure = 0;
+  // One buffer of the known size, not zeroed first; a file that shrank while
+  // it was read keeps what was there, one that grew after fstat is cut.
+  const auto size = static_cast<std::size_t>(info.st_size);
+  // (The size the callback receives is not used: libstdc++ 12 passes the capacity.)
+  bytes.resize_and_overwrite(size, [&](char* data, std::size_t) {
+    std::size_t filled = 0;
+    while (filled < size) {
+      const ssize_t n = readSome(file.get(), data + filled, size - filled);
+      if (n < 0) failure = errno;
+      if (n <= 0) break;
+      filled += static_cast<std::size_t>(n);
+    }
+    return filled;
+  });
+  if (failure != 0) return readError(ReadProblem::unreadable, systemError("read", path, failure));
+  return bytes;
+}
+
+std::expected<void, std::string> writeNewFile(const std::string& path, std::string_view bytes) {
+  FileDescriptor to(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!to.valid()) return std::unexpected(systemError("open", path, errno));
+  auto written = writeAll(to.get(), bytes, path);
+  if (!written) ::unlink(path.c_str());
+  return written;
+}
+
+std::expected<void, std::string> replaceFile(const std::string& path, std::string_view bytes) {
+  const std::string partial = siblingName(path);
+  FileDescriptor to(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!to.valid()) return std::unexpected(systemError("open", partial, errno));
+  auto written = writeAll(to.get(), bytes, partial);
+  // Without the flush a power cut soon after the rename may leave an empty file.
+  if (written && ::fsync(to.get()) != 0) written = std::unexpected(systemError("fsync", partial, errno));
+  if (written && ::rename(partial.c_str(), path.c_str()) != 0) {
+    written = std::unexpected(systemError("rename", path, errno));
+  }
+  if (!written) ::unlink(partial.c_str());
+  return written;
+}
+
+std::expected<std::vector<std::string>, std::string> sortedEntryNames(const std::string& dir) {
+  std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(dir.c_str()), ::closedir);
+  if (!stream) return std::unexpected(systemError("open", dir, errno));
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream.get());
+    if (entry == nullptr) {
+      if (errno != 0) return std::unexpected(systemError("readdir", dir, errno));
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  // std::string compares as unsigned bytes, which is the order wanted.
+  std::ranges::sort(names);
+  return names;
+}
+
+}  // namespace velmo
