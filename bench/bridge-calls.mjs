@@ -5,21 +5,14 @@
 //   time order and in random order;
 // - ListWallpapers of ten 10 MB pictures against node reading and Base64-
 //   encoding the same bytes, with the app's CPU time and peak memory growth.
-// Needs the bench build for the database filler (cmake --preset bench &&
-// cmake --build --preset bench); VELMO_FILL_SESSIONS overrides its path.
-import { execFile } from "node:child_process";
+// Needs the bench build for the database filler (see lib/database-home.mjs).
 import { randomBytes } from "node:crypto";
 import { mkdir, mkdtemp, readFile, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
 import { launchApp } from "../e2e/lib/app.mjs";
-
-const run = promisify(execFile);
-const root = join(dirname(fileURLToPath(import.meta.url)), "..");
-const filler = process.env.VELMO_FILL_SESSIONS ?? join(root, "build/bench/bench/velmo_fill_sessions");
+import { homeWithDatabase } from "./lib/database-home.mjs";
 
 const sorted = (xs) => [...xs].sort((a, b) => a - b);
 const percentile = (xs, p) => sorted(xs)[Math.min(xs.length - 1, Math.floor((xs.length * p) / 100))];
@@ -45,14 +38,6 @@ async function timeCalls(driver, calls, rounds) {
   const times = await driver.executeAsyncScript(TIME_CALLS, calls, rounds);
   if (!Array.isArray(times)) throw new Error(`a call failed: ${times}`);
   return times;
-}
-
-async function homeWithDatabase(sessions, order) {
-  const home = await mkdtemp(join(tmpdir(), "velmo-bench-home-"));
-  const dataDir = join(home, ".config", "Velmo");
-  await mkdir(dataDir, { recursive: true });
-  await run(filler, [join(dataDir, "velmo.db"), String(sessions), order]);
-  return home;
 }
 
 // The app process's CPU ticks (user + system) and resident memory in KiB.

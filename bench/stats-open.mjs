@@ -1,5 +1,6 @@
 // How long the statistics screen takes to open, with a year of daily
-// sessions in the database, next to the timer screen. Run it through the
+// sessions in the database, and the history screen with 100,000 sessions,
+// each next to the timer screen. Run it through the
 // real-app harness:
 //
 //   bench/stats-open.sh   (or: e2e/run bench/stats-open.mjs)
@@ -7,11 +8,13 @@
 // Each sample starts on the settings screen, clicks a navigation link and
 // stops at the first painted frame that shows the screen with its content:
 // the clock for the timer screen; both answers rendered (the session count
-// in its card and today's heat-map cell) for the statistics screen. Both
-// include the frame's screen transition, which is the same for either.
+// in its card and today's heat-map cell) for the statistics screen; the
+// first session row for the history screen. All include the frame's screen
+// transition, which is the same for each.
 import { test } from "node:test";
 import { launchApp } from "../e2e/lib/app.mjs";
 import { waitFor } from "../e2e/lib/wait.mjs";
+import { homeWithDatabase } from "./lib/database-home.mjs";
 
 const SAMPLES = Number(process.env.SAMPLES ?? 15);
 const DAYS = 365;
@@ -26,6 +29,10 @@ const MEASURE = `
     Timer() {
       const clock = document.querySelector('[role="timer"]');
       return !!clock && !clock.closest("[inert]");
+    },
+    History() {
+      const row = document.querySelector('[data-testid="history-row"]');
+      return !!row && !row.closest("[inert]");
     },
     Stats() {
       const count = [...document.querySelectorAll('[data-slot="card"]')]
@@ -84,26 +91,39 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const fmt = (xs) =>
   `median ${median(xs).toFixed(1)} ms, min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)}`;
 
+// Alternates the timer screen with `title`, after one untimed round of each
+// (the first visit pays for compiling the code paths); prints both and the ratio.
+async function compareWithTimer(driver, title, seeded) {
+  await openScreen(driver, title, seeded);
+  await openScreen(driver, "Timer", seeded);
+  const timer = [];
+  const other = [];
+  for (let i = 0; i < SAMPLES; i++) {
+    timer.push(await openScreen(driver, "Timer", seeded));
+    other.push(await openScreen(driver, title, seeded));
+  }
+  console.log(`samples: ${SAMPLES} each`);
+  console.log(`timer screen open: ${fmt(timer)}`);
+  console.log(`${title.toLowerCase()} screen open: ${fmt(other)}`);
+  console.log(`ratio ${title.toLowerCase()}/timer (medians): ${(median(other) / median(timer)).toFixed(3)} (goal: at most 1.2)`);
+}
+
 test("statistics screen open time against the timer screen", async () => {
   const app = await launchApp();
   try {
-    const { driver } = app;
-    const seeded = await seedYear(driver);
-    // One untimed round each: the first visit pays for compiling the code paths.
-    await openScreen(driver, "Stats", seeded);
-    await openScreen(driver, "Timer", seeded);
+    const seeded = await seedYear(app.driver);
+    console.log(`sessions in the database: ${seeded.sessions}`);
+    await compareWithTimer(app.driver, "Stats", seeded);
+  } finally {
+    await app.quit();
+  }
+});
 
-    const timer = [];
-    const stats = [];
-    for (let i = 0; i < SAMPLES; i++) {
-      timer.push(await openScreen(driver, "Timer", seeded));
-      stats.push(await openScreen(driver, "Stats", seeded));
-    }
-    const ratio = median(stats) / median(timer);
-    console.log(`sessions in the database: ${seeded.sessions}, samples: ${SAMPLES} each`);
-    console.log(`timer screen open: ${fmt(timer)}`);
-    console.log(`stats screen open: ${fmt(stats)}`);
-    console.log(`ratio stats/timer (medians): ${ratio.toFixed(3)} (goal: at most 1.2)`);
+test("history screen open time with 100,000 sessions against the timer screen", async () => {
+  const app = await launchApp({ home: await homeWithDatabase(100_000) });
+  try {
+    console.log("sessions in the database: 100000");
+    await compareWithTimer(app.driver, "History", {});
   } finally {
     await app.quit();
   }

@@ -85,6 +85,21 @@ home_with_settings() {
   echo "$home"
 }
 
+# window_of PID: prints the id of PID's visible window once it has one (at
+# most a minute). Polled: a search with --sync aborts when another window
+# goes away while it looks.
+window_of() {
+  local deadline=$((SECONDS + 60)) window
+  until window="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" && [ -n "$window" ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      echo "$0: no window from process $1" >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+  echo "$window"
+}
+
 # measure_velmo NAME HOME [KEY...]: starts Velmo in HOME, presses the keys
 # (none: left at rest), sets NAME to the CPU figure.
 measure_velmo() {
@@ -92,8 +107,7 @@ measure_velmo() {
   shift 2
   echo "velmo: $name" >&2
   start "$home" "$velmo"
-  window="$(timeout 60 xdotool search --sync --onlyvisible --pid "$started" | head -n 1)"
-  [ -n "$window" ] || { echo "$0: no window from $velmo" >&2; exit 1; }
+  window="$(window_of "$started")"
   sleep "$settle_seconds"
   if [ $# -gt 0 ]; then
     xdotool windowactivate --sync "$window"
@@ -111,7 +125,7 @@ measure_bare() {
   shift
   echo "bare window: $name" >&2
   start "" "$tools/bare-window" "$@"
-  timeout 60 xdotool search --sync --onlyvisible --pid "$started" >/dev/null
+  window_of "$started" >/dev/null
   sleep $((settle_seconds + 2))
   printf -v "$name" '%s' "$(measure "$started")"
   stop "$started"

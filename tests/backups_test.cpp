@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <regex>
@@ -12,6 +11,7 @@
 #include "bridge/bridge.hpp"
 #include "environment.hpp"
 #include "fake_port.hpp"
+#include "file_bytes.hpp"
 #include "printers.hpp"
 #include "sqlite_probe.hpp"
 #include "store/database_file.hpp"
@@ -26,18 +26,11 @@ namespace {
 using testing::FakePort;
 using testing::localTime;
 using testing::querySql;
+using testing::readAll;
 using testing::ScopedEnv;
 using testing::ScopedTimeZone;
 using testing::TempDir;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::writeFile;
 
 std::string randomBytes(std::size_t size) {
   std::mt19937 random(7);

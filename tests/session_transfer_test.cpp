@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <future>
 
 #include "app_fixture.hpp"
+#include "file_bytes.hpp"
 #include "printers.hpp"
 #include "sqlite_probe.hpp"
 
@@ -17,18 +17,11 @@ namespace {
 
 using testing::FakePort;
 using testing::querySql;
+using testing::readAll;
 using testing::ScopedEnv;
 using testing::StartedApp;
 using testing::TempDir;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::writeFile;
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;

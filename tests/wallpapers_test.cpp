@@ -4,29 +4,23 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
-
-#include <filesystem>
-#include <fstream>
 #include <regex>
 
 #include "app/base64.hpp"
 #include "app/wallpaper_files.hpp"
 #include "app_fixture.hpp"
+#include "file_bytes.hpp"
 #include "printers.hpp"
 
 namespace velmo {
 namespace {
 
+using testing::readAll;
 using testing::StartedApp;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const std::string& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testing::writeFile;
 
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -36,8 +30,14 @@ std::vector<std::string> filesIn(const std::string& dir) {
 
 TEST(WallpaperFiles, Base64MatchesTheStandardVectors) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},           {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string_view("\xff\xfe\x00", 3), "//4A"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string_view("\xff\xfe\x00", 3), "//4A"},
   };
   for (auto [bytes, encoded] : cases) EXPECT_EQ(base64Encode(bytes), encoded) << bytes;
 }
@@ -119,7 +119,9 @@ TEST_F(Wallpapers, OnlyRegularFilesUpTo50MiBAreListedOrImported) {
     };
   };
   const auto picture = [](const std::string& path) { writeFile(path, "pixels"); };
-  const auto danglingLink = [](const std::string& path) { std::filesystem::create_symlink("/nowhere/x.png", path); };
+  const auto danglingLink = [](const std::string& path) {
+    std::filesystem::create_symlink("/nowhere/x.png", path);
+  };
   constexpr std::uintmax_t mebibyte = 1024 * 1024;
 
   const struct {
@@ -181,10 +183,8 @@ TEST_F(Wallpapers, ListServesEveryReadableFileInByteOrder) {
   const bool rootReadsAnything = ::geteuid() == 0;
 
   std::vector<Wallpaper> expected = {
-      {".hidden", "data:image/jpeg;base64,aA=="},
-      {"B.PNG", "data:image/png;base64,UA=="},
-      {"anim.gif", "data:image/gif;base64,R0lGODlh"},
-      {"b.webp", "data:image/webp;base64,Vw=="},
+      {".hidden", "data:image/jpeg;base64,aA=="},     {"B.PNG", "data:image/png;base64,UA=="},
+      {"anim.gif", "data:image/gif;base64,R0lGODlh"}, {"b.webp", "data:image/webp;base64,Vw=="},
       {"empty", "data:image/jpeg;base64,"},
   };
   if (rootReadsAnything) expected.push_back({"locked.png", "data:image/png;base64,c2VjcmV0"});

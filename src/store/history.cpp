@@ -1,3 +1,4 @@
+#include "store/session_fields.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
 #include "store/transaction.hpp"
@@ -122,13 +123,7 @@ std::expected<Session, std::string> Store::RestoreSession(const Session& s) {
                                             "ON CONFLICT (id) DO NOTHING RETURNING " +
                                             columns);
   if (!insert) return std::unexpected(insert.error());
-  insert->bind(1, s.ID)
-      .bind(2, s.StartedAt)
-      .bind(3, s.EndedAt)
-      .bind(4, s.DurationSec)
-      .bind(5, s.PlannedSec)
-      .bind(6, std::string_view(s.Label))
-      .bind(7, std::int64_t{s.Completed ? 1 : 0});
+  bindSessionFields(insert->bind(1, s.ID), 2, s);
   auto row = insert->step();
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::unexpected("a session with id " + std::to_string(s.ID) + " already exists");
@@ -163,12 +158,7 @@ std::expected<ImportCounts, std::string> Store::ImportSessions(const std::vector
     if (!found) return std::unexpected(found.error());
     if (*found) continue;
     insert->reset();
-    insert->bind(1, s.StartedAt)
-        .bind(2, s.EndedAt)
-        .bind(3, s.DurationSec)
-        .bind(4, s.PlannedSec)
-        .bind(5, std::string_view(s.Label))
-        .bind(6, std::int64_t{s.Completed ? 1 : 0});
+    bindSessionFields(*insert, 1, s);
     if (auto done = insert->step(); !done) return std::unexpected(done.error());
     added.push_back(&s);
   }

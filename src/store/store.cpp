@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "store/session_fields.hpp"
 #include "store/statement.hpp"
 
 namespace velmo {
@@ -47,8 +48,8 @@ Store::~Store() { sqlite3_close(db); }
 
 std::expected<std::unique_ptr<Store>, std::string> Store::Open(const std::string& path, Clock now) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -96,7 +97,8 @@ std::expected<Session, std::string> Store::SaveSession(const Session& s) {
   if (!db) return std::unexpected(db.error());
   // The page sends a run again when it never heard whether the first save
   // landed; the same start second and length is the same run.
-  auto existing = Statement::prepare(*db, "SELECT id FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
+  auto existing =
+      Statement::prepare(*db, "SELECT id FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
   if (!existing) return std::unexpected(existing.error());
   existing->bind(1, s.StartedAt).bind(2, s.DurationSec);
   auto found = existing->step();
@@ -106,16 +108,12 @@ std::expected<Session, std::string> Store::SaveSession(const Session& s) {
     stored.ID = existing->int64(0);
     return stored;
   }
-  auto insert = Statement::prepare(*db,
-                                   "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
-                                   "VALUES (?, ?, ?, ?, ?, ?)");
+  auto insert = Statement::prepare(
+      *db,
+      "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
+      "VALUES (?, ?, ?, ?, ?, ?)");
   if (!insert) return std::unexpected(insert.error());
-  insert->bind(1, s.StartedAt)
-      .bind(2, s.EndedAt)
-      .bind(3, s.DurationSec)
-      .bind(4, s.PlannedSec)
-      .bind(5, std::string_view(s.Label))
-      .bind(6, std::int64_t{s.Completed ? 1 : 0});
+  bindSessionFields(*insert, 1, s);
   if (auto done = insert->step(); !done) return std::unexpected(done.error());
   totals.add(s.StartedAt, s.DurationSec);
   Session stored = s;
