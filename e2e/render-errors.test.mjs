@@ -12,12 +12,14 @@ const app = launchAppForSuite();
 test("a throwing timer screen shows Reload, the other screens still open, and Reload restores it", { timeout: 90_000 }, async () => {
   const { driver } = app;
   await waitFor(() => driver.findElement(By.css('[role="timer"]')), { message: "the timer screen" });
-  // The time of day above the clock redraws when the minute changes: move the
-  // clock on a minute and make its text throw.
+  // The time of day above the clock redraws when the minute changes, checked
+  // again when the window gets the focus: move the clock on a minute, make
+  // its text throw, and focus the window.
   await driver.executeScript(`
     const realNow = Date.now;
     Date.now = () => realNow() + 60_000;
-    Date.prototype.toLocaleTimeString = () => { throw new Error("test fault"); };`);
+    Date.prototype.toLocaleTimeString = () => { throw new Error("test fault"); };
+    window.dispatchEvent(new Event("focus"));`);
 
   const alert = await waitFor(() => driver.findElement(By.css('[role="alert"]')), { message: "the error message" });
   assert.match(await alert.getText(), /went wrong/);

@@ -107,13 +107,19 @@ describe("TimerScreen", () => {
     expect(play).toHaveAccessibleName("Start");
   });
 
-  it("follows the machine's time of day while idle", () => {
+  it("follows the machine's time of day while idle: at the minute's turn, and at once on focus", () => {
+    // One-shot timers too: the time of day waits for the next minute with one.
+    vi.useFakeTimers({ toFake: ["Date", "performance", "setInterval", "clearInterval", "setTimeout", "clearTimeout"] });
     vi.setSystemTime(new Date(2024, 2, 10, 9, 59, 59, 500));
     renderScreen();
     const at = (h: number, m: number) => new Date(2024, 2, 10, h, m).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
     expect(screen.getByText(at(9, 59))).toBeVisible();
     passes(1000);
     expect(screen.getByText(at(10, 0))).toBeVisible();
+    // A wake from sleep: the clock jumped while no timer ran.
+    vi.setSystemTime(new Date(2024, 2, 10, 17, 30, 10));
+    act(() => window.dispatchEvent(new Event("focus")));
+    expect(screen.getByText(at(17, 30))).toBeVisible();
   });
 
   it("switches to compact mode from the fourth button", async () => {

@@ -5,16 +5,28 @@ const MINUTE_MS = 60_000;
 const currentMinute = () => Math.floor(Date.now() / MINUTE_MS);
 
 /**
- * The time of day as shown, hours and minutes. Checked every second so a
- * clock change or a wake shows at once, yet the view renders only when the
- * minute changes. Formatted during render, so a failure there reaches the
- * screen's error boundary.
+ * The time of day as shown, hours and minutes. It wakes once a minute, at
+ * the minute's turn, and when the window comes back into view or focus (as
+ * after a sleep or a clock change). Formatted during render, so a failure
+ * there reaches the screen's error boundary.
  */
 export function useTimeOfDay() {
   const [minute, setMinute] = useState(currentMinute);
   useEffect(() => {
-    const id = setInterval(() => setMinute(currentMinute()), 1000);
-    return () => clearInterval(id);
+    let timer: ReturnType<typeof setTimeout>;
+    const refresh = () => {
+      clearTimeout(timer);
+      setMinute(currentMinute());
+      timer = setTimeout(refresh, MINUTE_MS - (Date.now() % MINUTE_MS));
+    };
+    refresh();
+    window.addEventListener("focus", refresh);
+    document.addEventListener("visibilitychange", refresh);
+    return () => {
+      clearTimeout(timer);
+      window.removeEventListener("focus", refresh);
+      document.removeEventListener("visibilitychange", refresh);
+    };
   }, []);
   return formatTimeOfDay(new Date(minute * MINUTE_MS));
 }
