@@ -6,22 +6,13 @@ import assert from "node:assert/strict";
 import { copyFile, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { afterEach, test } from "node:test";
+import { test } from "node:test";
 import { By, Key } from "selenium-webdriver";
-import { launchApp } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
+import { launchAppsPerTest } from "./lib/suite.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
-let apps = [];
-async function start(options) {
-  const app = await launchApp(options);
-  apps.push(app);
-  return app;
-}
-afterEach(async () => {
-  await Promise.all(apps.map((app) => app.quit()));
-  apps = [];
-});
+const start = launchAppsPerTest();
 
 const HOUR = 3600;
 const now = () => Math.floor(Date.now() / 1000);
@@ -108,7 +99,8 @@ test("a row edited and one deleted on the history screen, a delete undone: the s
 test("sessions exported through the save dialog come back whole in a fresh home, once", { timeout: 120_000 }, async () => {
   const folder = await mkdtemp(join(tmpdir(), "velmo-export-"));
   const exported = join(folder, "sessions.out");
-  const { driver } = await start({ env: { VELMO_TEST_SAVE_FILE: exported } });
+  const first = await start({ env: { VELMO_TEST_SAVE_FILE: exported } });
+  const { driver } = first;
   const today = now();
   await saveAll(driver, [
     session(today - 50 * HOUR, 45 * 60, 'Report, "final"\nsecond line'),
@@ -126,7 +118,7 @@ test("sessions exported through the save dialog come back whole in a fresh home,
   assert.deepEqual(await callBridge(driver, "ExportSessions", "json"), { path: exported, count: 3 });
   const json = join(folder, "sessions.json");
   await copyFile(exported, json);
-  await apps.pop().quit(); // one app at a time under the driver
+  await first.quit(); // one app at a time under the driver
 
   for (const file of [csv, json]) {
     const fresh = await start({ env: { VELMO_TEST_OPEN_FILE: file } });
@@ -136,7 +128,7 @@ test("sessions exported through the save dialog come back whole in a fresh home,
     await waitFor(async () => (await rowIds(fresh.driver)).length === 3, { message: "the imported rows" });
     assert.deepEqual(await callBridge(fresh.driver, "GetSummary"), before, `totals after importing ${file}`);
     assert.deepEqual(await callBridge(fresh.driver, "ImportSessions"), { added: 0, skipped: 3 }, "a second import adds nothing");
-    await apps.pop().quit();
+    await fresh.quit();
   }
   await rm(folder, { recursive: true, force: true });
 });

@@ -7,9 +7,9 @@ import { writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { afterEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { By } from "selenium-webdriver";
-import { launchApp } from "./lib/app.mjs";
+import { launchAppsPerTest } from "./lib/suite.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const run = promisify(execFile);
@@ -27,17 +27,12 @@ const PRESETS = [
   ["fog-forest", "Fog Forest"],
 ];
 
-let apps = [];
+const launchForTest = launchAppsPerTest();
 async function start(options) {
-  const app = await launchApp(options);
-  apps.push(app);
+  const app = await launchForTest(options);
   await openSettings(app.driver);
   return app;
 }
-afterEach(async () => {
-  await Promise.all(apps.map((app) => app.quit()));
-  apps = [];
-});
 
 async function saveShot(driver, name) {
   if (!shotsDir) return;

@@ -3,24 +3,15 @@
 // after a restart: the stopwatch runs from the keyboard and the settings
 // screen opens with an editor it can draw.
 import assert from "node:assert/strict";
-import { afterEach, test } from "node:test";
+import { test } from "node:test";
 import { By } from "selenium-webdriver";
-import { launchApp } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
+import { launchAppsPerTest } from "./lib/suite.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let apps = [];
-async function start(options) {
-  const app = await launchApp(options);
-  apps.push(app);
-  return app;
-}
-afterEach(async () => {
-  await Promise.all(apps.map((app) => app.quit()));
-  apps = [];
-});
+const start = launchAppsPerTest();
 
 const clockText = (driver) =>
   driver.executeScript(`return document.querySelector('[role="timer"]')?.getAttribute("aria-label")`);

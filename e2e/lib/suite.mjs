@@ -1,4 +1,4 @@
-import { after, before } from "node:test";
+import { after, afterEach, before } from "node:test";
 import { launchApp } from "./app.mjs";
 
 // One app for the tests of the enclosing describe block: started before the
@@ -9,4 +9,19 @@ export function launchAppForSuite(options) {
   before(async () => Object.assign(app, await launchApp(options)));
   after(() => app.quit?.());
   return app;
+}
+
+// Apps started by a test, each quit after it (quitting one earlier is fine):
+//   const launchForTest = launchAppsPerTest();  ...  await launchForTest(options)
+export function launchAppsPerTest() {
+  let apps = [];
+  afterEach(async () => {
+    await Promise.all(apps.map((app) => app.quit()));
+    apps = [];
+  });
+  return async (options) => {
+    const app = await launchApp(options);
+    apps.push(app);
+    return app;
+  };
 }
