@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeAll, expect, it, vi } from "vitest";
 import { MemoryRouter, useLocation } from "react-router";
@@ -70,6 +70,18 @@ it("reads the statistics afresh on every visit, so a change made in the history 
   expect(backend.GetSummary).toHaveBeenCalledTimes(2);
   expect(backend.GetContributions).toHaveBeenCalledTimes(2);
   expect(backend.GetLabelTotals).toHaveBeenCalledTimes(2);
+});
+
+it("marks a screen as moving while it leaves and while it comes, and not once it is still", async () => {
+  installFakeBackend();
+  const user = renderAt("/");
+  const moving = () => document.querySelector("[data-screen-moving]");
+  await waitFor(() => expect(moving()).toBeNull());
+  await user.click(screen.getByTitle("Stats"));
+  expect(moving()).toContainElement(screen.getByRole("timer")); // leaving
+  await screen.findByText("Today");
+  expect(moving()).toContainElement(screen.getByText("Today")); // coming
+  await waitFor(() => expect(moving()).toBeNull());
 });
 
 it("switches screens at once when the desktop asks for less motion, and fades again when it stops", async () => {

@@ -1,9 +1,31 @@
-import { Suspense } from "react";
-import { AnimatePresence, m } from "framer-motion";
+import { Suspense, useState, type ReactNode } from "react";
+import { AnimatePresence, m, useIsPresent } from "framer-motion";
 import { Route, Routes, type Location } from "react-router";
 import { ErrorBoundary } from "@/components/ErrorBoundary";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
 import { SCREENS } from "./screens";
+
+/**
+ * A screen fading and rising in, or out. While it moves it is marked
+ * `data-screen-moving`, which takes the blur off its glass (see index.css):
+ * a backdrop blur would be computed again on every frame of the move.
+ */
+function MovingScreen({ children }: { children: ReactNode }) {
+  const present = useIsPresent();
+  const [arrived, setArrived] = useState(false);
+  return (
+    <m.div
+      data-screen-moving={!arrived || !present ? "" : undefined}
+      initial={{ opacity: 0, y: 8 }}
+      animate={{ opacity: 1, y: 0 }}
+      exit={{ opacity: 0, y: -8 }}
+      transition={{ duration: 0.25, ease: "easeOut" }}
+      onAnimationComplete={() => setArrived(true)}
+    >
+      {children}
+    </m.div>
+  );
+}
 
 /**
  * The routed screen with a fade-and-rise between paths, or a plain switch
@@ -37,15 +59,7 @@ export function ScreenArea({ location }: { location: Location }) {
   if (reduceMotion) return screens;
   return (
     <AnimatePresence mode="wait">
-      <m.div
-        key={location.pathname}
-        initial={{ opacity: 0, y: 8 }}
-        animate={{ opacity: 1, y: 0 }}
-        exit={{ opacity: 0, y: -8 }}
-        transition={{ duration: 0.25, ease: "easeOut" }}
-      >
-        {screens}
-      </m.div>
+      <MovingScreen key={location.pathname}>{screens}</MovingScreen>
     </AnimatePresence>
   );
 }

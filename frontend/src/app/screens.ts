@@ -1,5 +1,6 @@
 import type { ComponentType } from "react";
 import { shaderBackdrop } from "@/features/appearance/BackgroundLayer";
+import { loadHistoryAhead } from "@/features/history/historyStore";
 import { askStatsAhead } from "@/features/stats/statsAnswers";
 import { TimerScreen } from "@/features/timer/TimerScreen";
 import { lazyComponent } from "@/lib/lazyComponent";
@@ -31,7 +32,14 @@ export const SCREENS: readonly ScreenEntry[] = [
       askStatsAhead();
     },
   },
-  { path: "/history", Screen: history.Component, prepare: () => ignoreFailure(history.preload()) },
+  {
+    path: "/history",
+    Screen: history.Component,
+    prepare: () => {
+      ignoreFailure(history.preload());
+      loadHistoryAhead();
+    },
+  },
   {
     path: "/settings",
     Screen: settings.Component,

@@ -6,7 +6,7 @@ import type { Session } from "@/lib/backend";
 import { EditSessionDialog } from "./EditSessionDialog";
 import { DayHeading, SessionRow } from "./HistoryRows";
 import { historyItems, type HistoryItem } from "./historyItems";
-import { useHistoryStore } from "./historyStore";
+import { startHistoryVisit, useHistoryStore } from "./historyStore";
 import { deleteWithUndo } from "./sessionChanges";
 import { TransferButtons } from "./TransferButtons";
 
@@ -30,9 +30,7 @@ export function HistoryScreen() {
 
   // Afresh on every visit: sessions may have been saved or imported since.
   // Before the first paint, so the last visit's rows never flash.
-  useLayoutEffect(() => {
-    void useHistoryStore.getState().reload();
-  }, []);
+  useLayoutEffect(startHistoryVisit, []);
 
   const items = useMemo(() => historyItems(sessions, partialDay), [sessions, partialDay]);
   const renderItem = useCallback(

@@ -1,5 +1,6 @@
 import { useMemo, useState, type ReactNode } from "react";
-import { Card, CardContent, CardHeader, CardTitle } from "@/components/ui/card";
+import { GlassCard } from "@/components/GlassCard";
+import { CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import type { DayTotal, Summary } from "@/lib/backend";
 import { formatDuration } from "@/lib/formats";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
@@ -9,16 +10,15 @@ import { TopLabelsCard } from "./TopLabelsCard";
 import { buildDayMap, chartSeries, weekColumns } from "./activity";
 import { takeStatsAnswers } from "./statsAnswers";
 
-const PANEL = "border-white/10 bg-white/5 text-white backdrop-blur";
 
 function FigureCard({ title, value }: { title: string; value: string }) {
   return (
-    <Card className={PANEL}>
+    <GlassCard>
       <CardHeader className="pb-1">
         <CardTitle className="text-sm font-normal text-white/60">{title}</CardTitle>
       </CardHeader>
       <CardContent className="text-2xl font-semibold">{value}</CardContent>
-    </Card>
+    </GlassCard>
   );
 }
 
@@ -26,12 +26,12 @@ type SectionCardProps = { title: string; contentClassName: string; children: Rea
 
 function SectionCard({ title, contentClassName, children }: SectionCardProps) {
   return (
-    <Card className={PANEL}>
+    <GlassCard>
       <CardHeader>
         <CardTitle className="text-base font-normal text-white/70">{title}</CardTitle>
       </CardHeader>
       <CardContent className={contentClassName}>{children}</CardContent>
-    </Card>
+    </GlassCard>
   );
 }
 
