@@ -28,3 +28,36 @@ export function useBackendAnswer<T>(call: () => Promise<T>): BackendAnswer<T> {
   }, []);
   return answer;
 }
+
+/** A call's promise, with its outcome noted as soon as it settles. */
+export type FollowedAnswer<T> = { readonly promise: Promise<T>; outcome: BackendAnswer<T> };
+
+export function followAnswer<T>(promise: Promise<T>): FollowedAnswer<T> {
+  const followed: FollowedAnswer<T> = { promise, outcome: { status: "loading" } };
+  promise.then(
+    (value) => void (followed.outcome = { status: "answered", value }),
+    () => void (followed.outcome = { status: "failed" }),
+  );
+  return followed;
+}
+
+/**
+ * Follows an answer asked for before the component mounted. One that has
+ * already come shows in the first render, so a screen whose data arrived
+ * during its transition draws once, not twice.
+ */
+export function useFollowedAnswer<T>(followed: FollowedAnswer<T>): BackendAnswer<T> {
+  const [answer, setAnswer] = useState(followed.outcome);
+  useEffect(() => {
+    if (followed.outcome.status !== "loading") return;
+    let mounted = true;
+    followed.promise.then(
+      (value) => mounted && setAnswer({ status: "answered", value }),
+      () => mounted && setAnswer({ status: "failed" }),
+    );
+    return () => {
+      mounted = false;
+    };
+  }, [followed]);
+  return answer;
+}

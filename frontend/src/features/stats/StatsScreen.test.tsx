@@ -2,6 +2,7 @@ import { isInaccessible, render, screen, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { StatsScreen } from "./StatsScreen";
+import { askStatsAhead } from "./statsAnswers";
 import { focusTooltipValue } from "./FocusChart";
 
 const NOW = new Date(2025, 5, 14, 10, 0); // Saturday 14 June 2025
@@ -64,6 +65,15 @@ describe("StatsScreen", () => {
     expect(screen.queryByText("1h 5m") !== null).toBe(shown.figures);
     expect(screen.queryByTitle("2025-06-13: 30m") !== null).toBe(shown.days);
     expect(screen.queryByText("Activity") !== null).toBe(shown.days);
+  });
+
+  it("draws answers asked for on the way here in its first render, without asking again", async () => {
+    const api = installFakeBackend({ GetSummary: vi.fn(async () => summary) });
+    askStatsAhead();
+    await new Promise((resolve) => setTimeout(resolve, 0)); // the answers come during the screen change
+    render(<StatsScreen />);
+    expect(figure("Today")).toBe("1h 5m");
+    expect(api.GetSummary).toHaveBeenCalledOnce();
   });
 
   it("shows every day at level 0 before the day totals arrive, and no message", () => {

@@ -3,7 +3,7 @@ import { GlassCard } from "@/components/GlassCard";
 import { CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import type { DayTotal, Summary } from "@/lib/backend";
 import { formatDuration } from "@/lib/formats";
-import { useBackendAnswer } from "@/lib/useBackendAnswer";
+import { useFollowedAnswer } from "@/lib/useBackendAnswer";
 import { ActivityHeatMap } from "./ActivityHeatMap";
 import { FocusChart } from "./FocusChart";
 import { TopLabelsCard } from "./TopLabelsCard";
@@ -83,8 +83,8 @@ const NO_DAYS: DayTotal[] = [];
 export function StatsScreen() {
   // Once per visit; asked for already if the user was seen heading here.
   const [answers] = useState(takeStatsAnswers);
-  const summary = useBackendAnswer(() => answers.summary);
-  const days = useBackendAnswer(() => answers.days);
+  const summary = useFollowedAnswer(answers.summary);
+  const days = useFollowedAnswer(answers.days);
   const failed = summary.status === "failed" || days.status === "failed";
   return (
     <div className="mx-auto min-h-screen w-full max-w-4xl space-y-6 px-6 py-16 text-white">

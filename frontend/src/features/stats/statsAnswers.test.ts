@@ -13,7 +13,7 @@ describe("statistics asked for ahead", () => {
     askStatsAhead();
     expect(backend.GetSummary).toHaveBeenCalledOnce();
     expect(backend.GetContributions).toHaveBeenCalledWith(365);
-    await takeStatsAnswers().summary;
+    await takeStatsAnswers().summary.promise;
     expect(backend.GetSummary).toHaveBeenCalledOnce();
     // Taken: the next visit asks again.
     takeStatsAnswers();

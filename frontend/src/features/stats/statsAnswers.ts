@@ -1,6 +1,7 @@
 import { GetContributions, GetSummary, onCallSucceeded, type DayTotal, type Summary } from "@/lib/backend";
+import { followAnswer, type FollowedAnswer } from "@/lib/useBackendAnswer";
 
-export type StatsAnswers = { summary: Promise<Summary>; days: Promise<DayTotal[]> };
+export type StatsAnswers = { summary: FollowedAnswer<Summary>; days: FollowedAnswer<DayTotal[]> };
 
 // Answers asked for ahead are used only this soon after: the screen opens
 // within a transition of the key press or click that asked.
@@ -9,7 +10,7 @@ const FRESH_MS = 3000;
 let ahead: { answers: StatsAnswers; askedAt: number } | undefined;
 
 function ask(): StatsAnswers {
-  return { summary: GetSummary(), days: GetContributions(365) };
+  return { summary: followAnswer(GetSummary()), days: followAnswer(GetContributions(365)) };
 }
 
 /**
@@ -18,11 +19,7 @@ function ask(): StatsAnswers {
  */
 export function askStatsAhead() {
   if (ahead && performance.now() - ahead.askedAt < FRESH_MS) return;
-  const answers = ask();
-  // Nobody may take them: a failure is already logged by the call itself.
-  answers.summary.catch(() => {});
-  answers.days.catch(() => {});
-  ahead = { answers, askedAt: performance.now() };
+  ahead = { answers: ask(), askedAt: performance.now() };
 }
 
 /** The answers asked for ahead when still fresh, or a new question. */
