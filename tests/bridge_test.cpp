@@ -138,7 +138,7 @@ TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {
   EXPECT_TRUE(port.requests.empty());
 }
 
-TEST_F(BridgeCalls, OutOfRangeValuesAreRefusedWithTheContractsTexts) {
+TEST_F(BridgeCalls, OutOfRangeValuesAreRefusedWithClearTexts) {
   ASSERT_TRUE(call("SaveSession", R"([{"startedAt":10,"endedAt":100,"durationSec":90}])"));
   const struct {
     std::string_view method, args, error;
