@@ -1,5 +1,6 @@
 import { create } from "zustand";
-import { GetDailyTotals, ListSessions, onCallSucceeded, type Session } from "@/lib/backend";
+import { GetDailyTotals, ListSessions, type Session } from "@/lib/backend";
+import { askedAhead } from "@/lib/askedAhead";
 import { dateKey } from "@/lib/formats";
 import { localDayStart, nextLocalDayStart } from "@/lib/localDays";
 
@@ -138,32 +139,24 @@ export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get)
   };
 });
 
-// A first page loaded ahead is used only this soon after: the screen opens
-// within a transition of the key press or click that asked.
-const FRESH_MS = 3000;
-let loadedAheadAt: number | undefined;
+const ahead = askedAhead<true>();
 
 /** Loads the first page as the user heads for the screen, while the last one leaves. */
 export function loadHistoryAhead() {
-  loadedAheadAt = performance.now();
-  void useHistoryStore.getState().reload();
+  ahead.start(() => {
+    void useHistoryStore.getState().reload();
+    return true;
+  });
 }
 
 /** A visit starts afresh, unless its first page was asked for on the way here. */
 export function startHistoryVisit() {
-  const ahead = loadedAheadAt !== undefined && performance.now() - loadedAheadAt < FRESH_MS;
-  loadedAheadAt = undefined;
-  if (!ahead) void useHistoryStore.getState().reload();
+  if (!ahead.take()) void useHistoryStore.getState().reload();
 }
-
-// A change to the stored sessions makes a page loaded before it stale.
-onCallSucceeded((method) => {
-  if (!method.startsWith("Get") && !method.startsWith("List")) loadedAheadAt = undefined;
-});
 
 /** Back to the state before the first visit; for tests. */
 export function resetHistoryStore() {
-  loadedAheadAt = undefined;
+  ahead.drop();
   generation += 1;
   partialRequest += 1;
   useHistoryStore.setState(INITIAL);
