@@ -5,18 +5,23 @@
 //   time order and in random order;
 // - ListWallpapers of ten 10 MB pictures against node reading and Base64-
 //   encoding the same bytes, with the app's CPU time and peak memory growth.
+// The round trip and the wallpapers are also set beside the floor of the same
+// transfer in a bare web view (bench/bare-window --echo and --answer).
 // Needs the bench build for the database filler (see lib/database-home.mjs).
+import { execFile } from "node:child_process";
 import { randomBytes } from "node:crypto";
 import { mkdir, mkdtemp, readFile, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
+import { promisify } from "node:util";
 import { launchApp } from "../e2e/lib/app.mjs";
 import { homeWithDatabase } from "./lib/database-home.mjs";
 
 const sorted = (xs) => [...xs].sort((a, b) => a - b);
 const percentile = (xs, p) => sorted(xs)[Math.min(xs.length - 1, Math.floor((xs.length * p) / 100))];
 const median = (xs) => percentile(xs, 50);
+const execFileAsync = promisify(execFile);
 const ms = (x) => `${x.toFixed(3)} ms`;
 
 // In the page: runs `calls` sequentially `rounds` times; resolves with each
@@ -33,6 +38,22 @@ const TIME_CALLS = `
     return times;
   })().then(done, (error) => done(String(error)));
 `;
+
+// The bare window's figure `name` ("name=MEDIAN P99" on its output), run in
+// a fresh home on the harness's display.
+async function bareFloor(name, args) {
+  const program = process.env.VELMO_BARE_WINDOW;
+  if (!program) throw new Error("VELMO_BARE_WINDOW is not set: run through bench/bridge-calls.sh");
+  const home = await mkdtemp(join(tmpdir(), "velmo-bench-bare-"));
+  const { stdout } = await execFileAsync(program, args, {
+    env: { ...process.env, HOME: home },
+    timeout: 300_000,
+  });
+  const line = stdout.split("\n").find((l) => l.startsWith(`${name}=`));
+  if (!line) throw new Error(`the bare window printed no ${name}: ${stdout}`);
+  const [median, p99] = line.slice(name.length + 1).split(" ").map(Number);
+  return { median, p99 };
+}
 
 async function timeCalls(driver, calls, rounds) {
   const times = await driver.executeAsyncScript(TIME_CALLS, calls, rounds);
@@ -57,10 +78,16 @@ test("bridge round trip", async () => {
     const batch = Array(20).fill(["GetVersion"]);
     await timeCalls(app.driver, batch, 20); // warm up
     const times = (await timeCalls(app.driver, batch, 200)).map((t) => t / batch.length);
-    console.log(
-      `GetVersion round trip: median ${ms(median(times))} (target 0.2 ms, ratio ${(median(times) / 0.2).toFixed(2)}), ` +
-        `p99 ${ms(percentile(times, 99))}; each sample the mean of ${batch.length} sequential calls, ${times.length} samples`,
-    );
+    const velmo = { median: median(times), p99: percentile(times, 99) };
+    await app.quit();
+    const bare = await bareFloor("round_trip_ms", ["--echo"]);
+    console.log(`GetVersion round trip (each sample the mean of ${batch.length} sequential calls, ${times.length} samples):`);
+    for (const key of ["median", "p99"])
+      console.log(
+        `  ${key}: velmo ${ms(velmo[key])}, bare view with the same message ${ms(bare[key])}, ` +
+          `ratio ${(velmo[key] / bare[key]).toFixed(2)}`,
+      );
+    console.log(`  target: median 0.2 ms; velmo's ratio to it ${(velmo.median / 0.2).toFixed(2)}`);
   } finally {
     await app.quit();
   }
@@ -111,7 +138,7 @@ test("ListWallpapers of ten 10 MB pictures against node", async () => {
     await app.driver.manage().setTimeouts({ script: 300_000 });
     const times = await timeCalls(app.driver, [["ListWallpapers"]], 3);
     const after = await processFigures(app.pid);
-    const hz = Number((await run("getconf", ["CLK_TCK"])).stdout);
+    const hz = Number((await execFileAsync("getconf", ["CLK_TCK"])).stdout);
     const answerMiB = answerChars / 1024 / 1024;
     const peakMiB = (after.peak - before.rss) / 1024;
     console.log(
@@ -122,6 +149,12 @@ test("ListWallpapers of ten 10 MB pictures against node", async () => {
       `  app process over the 3 calls: CPU ${(((after.ticks - before.ticks) / hz) * 1000).toFixed(0)} ms; ` +
         `peak memory growth ${peakMiB.toFixed(0)} MiB for a ${answerMiB.toFixed(0)} MiB answer ` +
         `(ratio ${(peakMiB / answerMiB).toFixed(2)}, target 2)`,
+    );
+    await app.quit();
+    const bare = await bareFloor("answer_ms", ["--answer", String(Math.round(answerMiB))]);
+    console.log(
+      `  floor: a bare web view fetching and parsing a ${Math.round(answerMiB)} MiB answer held in memory: ` +
+        `${ms(bare.median)}; velmo's ratio to it ${(median(times) / bare.median).toFixed(2)}`,
     );
   } finally {
     await app.quit();

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Bridge calls timed in the page of the real app: round trip, statistics over
-# a million sessions, and large wallpapers (see bench/bridge-calls.mjs).
+# a million sessions, and large wallpapers (see bench/bridge-calls.mjs), the
+# first and last beside the bare window's floor for the same transfer.
 # Needs scripts/build and the bench build (cmake --preset bench && cmake
 # --build --preset bench). VELMO_TEST_EXE overrides the executable.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/bench/lib/bare-window.sh"
+export VELMO_BARE_WINDOW="$tools/bare-window"
 exec "$root/e2e/run" "$root/bench/bridge-calls.mjs"

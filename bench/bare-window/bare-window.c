@@ -3,8 +3,20 @@
  *   bare-window            a static line (start-up and memory)
  *   bare-window --ticking  the line rewritten four times a second (CPU)
  *   bare-window --rolling  that, and one clock-sized digit sliding in for
- *                          400 ms each second (the floor of a rolling clock) */
+ *                          400 ms each second (the floor of a rolling clock)
+ *   bare-window --echo     the floor of a bridge call: the page posts Velmo's
+ *                          message shape to a handler that replies at once,
+ *                          and prints the round trip (the mean of batches of
+ *                          20 sequential calls) as "round_trip_ms=MEDIAN P99"
+ *   bare-window --answer MIB
+ *                          the floor of a large answer: the page fetches a
+ *                          JSON array of one MIB-mebibyte data URL from
+ *                          memory, as Velmo's page fetches a large answer, and
+ *                          prints "answer_ms=MEDIAN" of three fetches
+ * The last two print their figure and quit. */
 #include <gtk/gtk.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <webkit2/webkit2.h>
 
@@ -29,8 +41,76 @@ static const char rolling_page[] =
     " s.textContent = String(n++ % 10); d.replaceChildren(s); }, 1000);"
     "</script></body>";
 
+/* Sorted sample times in ms, as the page reports them. */
+static const char sort_and_report[] =
+    "const report = (name, xs) => { xs.sort((a, b) => a - b);"
+    " const at = (p) => xs[Math.min(xs.length - 1, Math.floor(xs.length * p / 100))];"
+    " window.webkit.messageHandlers.done.postMessage(name + '=' + at(50).toFixed(3) + ' ' + at(99).toFixed(3)); };";
+
+static const char echo_page[] =
+    "<body><script>" /* sort_and_report goes here */ "%s"
+    "const echo = window.webkit.messageHandlers.echo;"
+    "const call = async () => JSON.parse(await echo.postMessage({ method: 'GetVersion', args: '[]' }));"
+    "(async () => { const times = [];"
+    " for (let i = 0; i < 220; i++) { const start = performance.now();"
+    "  for (let j = 0; j < 20; j++) await call();"
+    "  if (i >= 20) times.push((performance.now() - start) / 20); }"
+    " report('round_trip_ms', times); })();"
+    "</script></body>";
+
+static const char answer_page[] =
+    "<body><script>%s"
+    "(async () => { const times = [];"
+    " for (let i = 0; i < 3; i++) { const start = performance.now();"
+    "  const answer = await (await fetch('/answer')).json();"
+    "  if (answer[0].length < 100) throw new Error('short answer');"
+    "  times.push(performance.now() - start); }"
+    " report('answer_ms', times); })();"
+    "</script></body>";
+
+static GBytes *answer; /* the large answer, built once */
+
+static void serve(WebKitURISchemeRequest *request, gpointer page) {
+  const int is_answer = strcmp(webkit_uri_scheme_request_get_path(request), "/answer") == 0;
+  GBytes *body = is_answer ? g_bytes_ref(answer) : g_bytes_new(page, strlen(page));
+  GInputStream *stream = g_memory_input_stream_new_from_bytes(body);
+  webkit_uri_scheme_request_finish(request, stream, (gint64)g_bytes_get_size(body),
+                                   is_answer ? "application/json" : "text/html");
+  g_object_unref(stream);
+  g_bytes_unref(body);
+}
+
+/* ["data:image/jpeg;base64,AAAA...A"] of `mib` MiB of Base64 text. */
+static GBytes *large_answer(long mib) {
+  const char head[] = "[\"data:image/jpeg;base64,", tail[] = "\"]";
+  const size_t size = (size_t)mib * 1024 * 1024, total = strlen(head) + size + strlen(tail);
+  char *text = g_malloc(total);
+  memcpy(text, head, strlen(head));
+  memset(text + strlen(head), 'A', size);
+  memcpy(text + strlen(head) + size, tail, strlen(tail));
+  return g_bytes_new_take(text, total);
+}
+
+static void on_echo(WebKitUserContentManager *manager, JSCValue *message, WebKitScriptMessageReply *reply,
+                    gpointer unused) {
+  (void)manager, (void)unused;
+  JSCValue *version = jsc_value_new_string(jsc_value_get_context(message), "\"1.0.0\"");
+  webkit_script_message_reply_return_value(reply, version);
+  g_object_unref(version);
+}
+
+static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *result, gpointer unused) {
+  (void)manager, (void)unused;
+  char *text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  printf("%s\n", text);
+  fflush(stdout);
+  g_free(text);
+  gtk_main_quit();
+}
+
 int main(int argc, char **argv) {
   const char *mode = argc > 1 ? argv[1] : "";
+  const int echo = strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
   const char *page = strcmp(mode, "--ticking") == 0   ? ticking_page
                      : strcmp(mode, "--rolling") == 0 ? rolling_page
                                                       : static_page;
@@ -45,7 +125,22 @@ int main(int argc, char **argv) {
   const GdkRGBA background = {10 / 255.0, 10 / 255.0, 12 / 255.0, 1.0};
   webkit_web_view_set_background_color(view, &background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  webkit_web_view_load_html(view, page, NULL);
+  if (echo || measured_answer) {
+    /* A page of its own origin, served from memory like Velmo's. */
+    if (measured_answer) answer = large_answer(argc > 2 ? atol(argv[2]) : 128);
+    char *measuring_page = g_strdup_printf(echo ? echo_page : answer_page, sort_and_report);
+    WebKitWebContext *context = webkit_web_view_get_context(view);
+    webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "bare");
+    webkit_web_context_register_uri_scheme(context, "bare", serve, measuring_page, g_free);
+    WebKitUserContentManager *manager = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", NULL);
+    g_signal_connect(manager, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), NULL);
+    webkit_user_content_manager_register_script_message_handler(manager, "done");
+    g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), NULL);
+    webkit_web_view_load_uri(view, "bare://page/");
+  } else {
+    webkit_web_view_load_html(view, page, NULL);
+  }
 
   gtk_widget_show_all(window);
   gtk_main();
