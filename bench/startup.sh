@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Start-up cost of the release executable against a bare GTK + WebKitGTK
-# window on a one-line page, on a private Xvfb display with openbox:
+# window on a one-line page, run as it is and with its web process in the
+# bubblewrap sandbox Velmo uses, on a private Xvfb display with openbox:
 #   bench/startup.sh [RUNS]        (default 5 runs of each, interleaved)
 # Prints, as shipped and with WebKit's accelerated compositing off, the
 # median exec-to-first-painted-frame time and the median PSS of
 # the whole process tree (app + WebKit's web and network processes) after
-# 5 s idle, and Velmo's ratio to the bare window for each.
+# 5 s idle, and Velmo's ratio to each bare window for each.
 # VELMO_EXE overrides the executable (default build/default/velmo).
 set -euo pipefail
 
@@ -15,14 +16,16 @@ idle_seconds=5
 source "$root/bench/lib/common.sh"
 cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11
 
-# measure NAME PROGRAM [VAR=VALUE...]: one cold start in a fresh home folder;
-# appends the figures to $work/NAME.frame and $work/NAME.pss.
+# measure NAME [VAR=VALUE...] PROGRAM [ARG...]: one cold start in a fresh home folder;
+# appends the figures to $work/NAME.window, $work/NAME.frame and $work/NAME.pss.
 measure() {
-  local name="$1" program="$2" home output
-  shift 2
+  local name="$1" home output
+  shift
   home="$(mktemp -d "$work/home.XXXXXX")"
-  if output="$(env "$@" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-    XDG_CACHE_HOME="$home/.cache" "$tools/frame-watch" "$idle_seconds" -- "$program")"; then
+  # env execs the program in its own place, so frame-watch follows the program.
+  if output="$("$tools/frame-watch" "$idle_seconds" -- env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" "$@")"; then
+    sed -n 's/^window_ms=//p' <<<"$output" >>"$work/$name.window"
     sed -n 's/^first_frame_ms=//p' <<<"$output" >>"$work/$name.frame"
     sed -n 's/^pss_kib=//p' <<<"$output" >>"$work/$name.pss"
   else
@@ -36,17 +39,24 @@ median() {  # median FILE
 }
 
 report() {  # report TITLE SUFFIX
-  local frame_v frame_b pss_v pss_b
-  frame_v="$(median "$work/velmo$2.frame")"
-  frame_b="$(median "$work/bare$2.frame")"
-  pss_v="$(median "$work/velmo$2.pss")"
-  pss_b="$(median "$work/bare$2.pss")"
+  local name figure title unit
   printf '\n%s (median of %s runs)\n' "$1" "$runs"
-  printf '%-34s %12s %12s %8s\n' "" velmo bare ratio
-  awk -v v="$frame_v" -v b="$frame_b" 'BEGIN { printf "%-34s %9.0f ms %9.0f ms %8.2f\n", "exec to first painted frame", v, b, v / b }'
-  awk -v v="$pss_v" -v b="$pss_b" 'BEGIN { printf "%-34s %8.1f MiB %8.1f MiB %8.2f\n", "process tree PSS after 5 s idle", v / 1024, b / 1024, v / b }'
-  printf 'each run, first frame in ms: velmo %s; bare %s\n' "$(sort -n "$work/velmo$2.frame" | xargs)" \
-    "$(sort -n "$work/bare$2.frame" | xargs)"
+  printf '%-34s %12s %12s %8s %14s %8s\n' "" velmo bare ratio "bare sandboxed" ratio
+  for figure in frame window pss; do
+    case "$figure" in
+      frame) title="exec to first painted frame" unit=ms ;;
+      window) title="  of which: exec to window shown" unit=ms ;;
+      pss) title="process tree PSS after 5 s idle" unit=MiB ;;
+    esac
+    for name in velmo bare bare-sandboxed; do median "$work/$name$2.$figure"; done | xargs |
+      awk -v title="$title" -v unit="$unit" '{
+        d = unit == "MiB" ? 1024 : 1
+        printf "%-34s %9.1f %-3s %8.1f %-3s %8.2f %10.1f %-3s %8.2f\n", title,
+          $1 / d, unit, $2 / d, unit, $1 / $2, $3 / d, unit, $1 / $3 }'
+  done
+  for name in velmo bare bare-sandboxed; do
+    printf 'each run, first frame in ms, %s: %s\n' "$name" "$(sort -n "$work/$name$2.frame" | xargs)"
+  done
 }
 
 # Both as shipped, then both with WebKit's accelerated compositing off: with
@@ -56,8 +66,10 @@ for ((run = 1; run <= runs; run++)); do
   echo "run $run of $runs" >&2
   measure velmo "$velmo"
   measure bare "$tools/bare-window"
-  measure velmo-nocomp "$velmo" WEBKIT_DISABLE_COMPOSITING_MODE=1
-  measure bare-nocomp "$tools/bare-window" WEBKIT_DISABLE_COMPOSITING_MODE=1
+  measure bare-sandboxed "$tools/bare-window" --sandboxed
+  measure velmo-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$velmo"
+  measure bare-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window"
+  measure bare-sandboxed-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window" --sandboxed
 done
 
 report "As shipped" ""

@@ -1,6 +1,9 @@
 /* The yardstick the benchmarks hold Velmo against: a GTK 3 window of Velmo's
  * size and dark background holding a WebKitGTK web view on a one-line page.
  *   bare-window            a static line (start-up and memory)
+ *   bare-window --sandboxed
+ *                          that, with the web process in WebKit's bubblewrap
+ *                          sandbox as Velmo runs it (start-up and memory)
  *   bare-window --ticking  the line rewritten four times a second (CPU)
  *   bare-window --rolling  that, and one clock-sized digit sliding in for
  *                          400 ms each second (the floor of a rolling clock)
@@ -111,6 +114,7 @@ static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *r
 int main(int argc, char **argv) {
   const char *mode = argc > 1 ? argv[1] : "";
   const int echo = strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
+  if (strcmp(mode, "--sandboxed") == 0) webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
   const char *page = strcmp(mode, "--ticking") == 0   ? ticking_page
                      : strcmp(mode, "--rolling") == 0 ? rolling_page
                                                       : static_page;
@@ -120,6 +124,13 @@ int main(int argc, char **argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 720);
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+  /* Velmo's window colour: the theme's light background would otherwise
+   * count as a painted frame before the page has drawn anything. */
+  GtkCssProvider *css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, "window { background-color: rgb(10, 10, 12); }", -1, NULL);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
 
   WebKitWebView *view = WEBKIT_WEB_VIEW(webkit_web_view_new());
   const GdkRGBA background = {10 / 255.0, 10 / 255.0, 12 / 255.0, 1.0};

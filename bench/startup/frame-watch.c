@@ -1,6 +1,7 @@
 /* Starts a program and measures it from outside, as a user would see it:
  *   frame-watch IDLE_SECONDS -- PROGRAM [ARGS...]
- * prints "first_frame_ms=<exec to the first frame the page painted>" and
+ * prints "window_ms=<exec to the window shown on screen>",
+ * "first_frame_ms=<exec to the first frame the page painted>" and
  * "pss_kib=<PSS of the program and all its descendants IDLE_SECONDS later>",
  * then ends the program.
  *
@@ -62,6 +63,11 @@ static Window find_window(Display *d, pid_t pid) {
   }
   if (data) XFree(data);
   return found;
+}
+
+static int viewable(Display *d, Window w) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable;
 }
 
 /* Samples nine one-pixel rows across the window, read from the screen where
@@ -153,29 +159,41 @@ int main(int argc, char **argv) {
     _exit(127);
   }
 
-  double first_frame = -1;
+  double first_frame = -1, shown = -1;
   Window window = 0;
   while (now_ms() - start < 60000) {
     if (!window) window = find_window(d, child);
+    if (window && shown < 0 && viewable(d, window)) shown = now_ms() - start;
     if (window && painted(d, window)) {
       first_frame = now_ms() - start;
       break;
     }
     usleep(5000);
   }
-  if (first_frame < 0) {
+  if (first_frame < 0)
     fprintf(stderr, "frame-watch: no painted frame within 60 s\n");
-  } else {
+  else
     sleep(idle_seconds);
-    pid_t tree[64];
-    const int n = process_tree(child, tree, 64);
+  pid_t tree[64];
+  const int n = process_tree(child, tree, 64);
+  if (first_frame >= 0) {
     long pss = 0;
     for (int i = 0; i < n; i++) pss += pss_kib(tree[i]);
-    printf("first_frame_ms=%.1f\npss_kib=%ld\nprocesses=%d\n", first_frame, pss, n);
-    for (int i = n - 1; i > 0; i--) kill(tree[i], SIGTERM);
+    printf("window_ms=%.1f\nfirst_frame_ms=%.1f\npss_kib=%ld\nprocesses=%d\n", shown, first_frame, pss, n);
   }
+  /* The program first, so it closes as on a user's request; then whatever of
+   * its tree is left after a grace period. */
   kill(child, SIGTERM);
-  waitpid(child, NULL, 0);
+  int reaped = 0;
+  for (int waited = 0; waited < 300 && !reaped; waited++) {
+    reaped = waitpid(child, NULL, WNOHANG) == child;
+    if (!reaped) usleep(10000);
+  }
+  for (int i = n - 1; i > 0; i--) kill(tree[i], SIGKILL);
+  if (!reaped) {
+    kill(child, SIGKILL);
+    waitpid(child, NULL, 0);
+  }
   XCloseDisplay(d);
   return first_frame < 0;
 }
