@@ -2,7 +2,8 @@
 # CPU cost of Velmo against a bare GTK + WebKitGTK window, each on a private
 # Xvfb display with openbox:
 #   bench/timer-cpu.sh [SECONDS [ROW...]]    (default 30 s, every row;
-#   rows: rolling rolling-floor plain compact shader rest)
+#   rows: rolling rolling-floor rolling-look plain plain-look compact shader
+#   rest)
 # Prints the CPU time of each whole process tree (app + WebKit's web and
 # network processes) over the window, as a share of one core, beside its
 # reference and the ratio:
@@ -12,6 +13,10 @@
 #   at rest (stopwatch stopped, timer screen) against the bare static page;
 #   and the rolling digits once more against a bare page that also slides
 #   one clock-sized digit in each second, the floor of any rolling clock.
+#   The "look" rows hold Velmo against bare pages that draw what its timer
+#   screen must show, without a framework: the sliding digit, or a
+#   clock-sized text rewritten each second, over the default wallpaper under
+#   the same veil; the floor of that look in this web view.
 # VELMO_EXE overrides the executable (default build/default/velmo);
 # VELMO_SHOT=FILE saves a screenshot of the running stopwatch for a look.
 set -euo pipefail
@@ -142,20 +147,34 @@ measure_velmo_case() {  # measure_velmo_case NAME
     rest) measure_velmo rest "$(new_home)" ;;
   esac
 }
-declare -A velmo_case=([rolling]=rolling [rolling-floor]=rolling [plain]=plain [compact]=compact [shader]=shader [rest]=rest)
-declare -A reference=([rolling]=ticking [rolling-floor]=sliding [plain]=ticking [compact]=ticking [shader]=ticking [rest]=static)
+declare -A velmo_case=([rolling]=rolling [rolling-floor]=rolling [rolling-look]=rolling [plain]=plain
+  [plain-look]=plain [compact]=compact [shader]=shader [rest]=rest)
+declare -A reference=([rolling]=ticking [rolling-floor]=sliding [rolling-look]=sliding_look [plain]=ticking
+  [plain-look]=clock_look [compact]=ticking [shader]=ticking [rest]=static)
 declare -A label=(
   [rolling]="running, rolling digits (default)"
   [rolling-floor]="  the same against a bare page sliding a digit"
+  [rolling-look]="  the same against that digit over the wallpaper"
   [plain]="running, plain digits"
+  [plain-look]="  the same against a bare clock over the wallpaper"
   [compact]="running, compact mode"
   [shader]="running, Mesh Gradient shader backdrop"
   [rest]="at rest, timer screen (bare: static page)"
 )
-declare -A bare_option=([ticking]=--ticking [sliding]=--rolling [static]="")
+# bare_args REFERENCE: sets `args` to the bare window's options for it.
+wallpaper="$root/frontend/src/assets/wallpapers/lofi-cafe.jpg"
+bare_args() {
+  case "$1" in
+    ticking) args=(--ticking) ;;
+    sliding) args=(--rolling) ;;
+    sliding_look) args=(--rolling --wallpaper "$wallpaper") ;;
+    clock_look) args=(--clock --wallpaper "$wallpaper") ;;
+    static) args=() ;;
+  esac
+}
 
 rows=("${@:2}")
-[ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor plain compact shader rest)
+[ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor rolling-look plain plain-look compact shader rest)
 declare -A measured=()
 for row in "${rows[@]}"; do
   [ -n "${velmo_case[$row]:-}" ] || { echo "$0: unknown row $row (${!velmo_case[*]})" >&2; exit 2; }
@@ -164,7 +183,11 @@ for row in "${rows[@]}"; do
 done
 for row in "${rows[@]}"; do
   bare="${reference[$row]}"
-  [ -n "${measured[$bare]:-}" ] || { measure_bare "$bare" ${bare_option[$bare]}; measured[$bare]=1; }
+  if [ -z "${measured[$bare]:-}" ]; then
+    bare_args "$bare"
+    measure_bare "$bare" "${args[@]}"
+    measured[$bare]=1
+  fi
 done
 
 printf '%-48s %10s %10s %8s\n' "CPU over ${seconds} s, % of one core" velmo bare ratio

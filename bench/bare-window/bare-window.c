@@ -7,6 +7,11 @@
  *   bare-window --ticking  the line rewritten four times a second (CPU)
  *   bare-window --rolling  that, and one clock-sized digit sliding in for
  *                          400 ms each second (the floor of a rolling clock)
+ *   bare-window --clock    a clock-sized MM:SS with Velmo's text shadow,
+ *                          rewritten each second (the floor of a plain clock)
+ *   ... --wallpaper FILE   after --ticking, --rolling or --clock: that page
+ *                          over the picture FILE under a 40 % black veil, as
+ *                          Velmo's default background is drawn
  *   bare-window --echo     the floor of a bridge call: the page posts Velmo's
  *                          message shape to a handler that replies at once,
  *                          and prints the round trip (the mean of batches of
@@ -43,6 +48,20 @@ static const char rolling_page[] =
     "setInterval(() => { const s = document.createElement('span');"
     " s.textContent = String(n++ % 10); d.replaceChildren(s); }, 1000);"
     "</script></body>";
+
+static const char clock_page[] =
+    "<body style=\"background:#111;color:#fff;margin:0;height:100vh;display:grid;place-items:center\">"
+    "<div id=\"c\" style=\"font:600 22vw/1 monospace;text-shadow:0 25px 25px rgb(0 0 0 / 0.15)\"></div>"
+    "<script>const c = document.getElementById('c'); const start = Date.now();"
+    "const show = () => { const s = Math.floor((Date.now() - start) / 1000);"
+    " c.textContent = String(Math.floor(s / 60)).padStart(2, '0') + ':' + String(s % 60).padStart(2, '0'); };"
+    "show(); setInterval(show, 1000);</script></body>";
+
+/* Put before a page: the parser opens the body here and takes the page's
+ * body attributes too. */
+static const char wallpaper_layer[] =
+    "<div style=\"position:fixed;inset:0;z-index:-1;background:url('%s') center/cover\">"
+    "<div style=\"position:absolute;inset:0;background:rgb(0 0 0 / 0.4)\"></div></div>";
 
 /* Sorted sample times in ms, as the page reports them. */
 static const char sort_and_report[] =
@@ -117,7 +136,20 @@ int main(int argc, char **argv) {
   if (strcmp(mode, "--sandboxed") == 0) webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
   const char *page = strcmp(mode, "--ticking") == 0   ? ticking_page
                      : strcmp(mode, "--rolling") == 0 ? rolling_page
+                     : strcmp(mode, "--clock") == 0   ? clock_page
                                                       : static_page;
+  char *with_wallpaper = NULL;
+  if (argc > 3 && strcmp(argv[2], "--wallpaper") == 0) {
+    char *uri = g_filename_to_uri(argv[3], NULL, NULL);
+    if (uri == NULL) {
+      fprintf(stderr, "bare-window: %s is not an absolute path\n", argv[3]);
+      return 2;
+    }
+    char *layer = g_strdup_printf(wallpaper_layer, uri);
+    page = with_wallpaper = g_strconcat(layer, page, NULL);
+    g_free(layer);
+    g_free(uri);
+  }
   gtk_init(NULL, NULL);
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Bare");
@@ -150,10 +182,12 @@ int main(int argc, char **argv) {
     g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), NULL);
     webkit_web_view_load_uri(view, "bare://page/");
   } else {
-    webkit_web_view_load_html(view, page, NULL);
+    /* A file: base lets the page show the wallpaper file. */
+    webkit_web_view_load_html(view, page, with_wallpaper ? "file:///" : NULL);
   }
 
   gtk_widget_show_all(window);
   gtk_main();
+  g_free(with_wallpaper);
   return 0;
 }
