@@ -1,4 +1,4 @@
-import { render } from "@testing-library/react";
+import { fireEvent, render } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { RollingDigits } from "./RollingDigits";
 
@@ -27,5 +27,16 @@ describe("RollingDigits", () => {
     const { container, rerender } = render(<RollingDigits value={before} shadowClassName="" />);
     rerender(<RollingDigits value={after} shadowClassName="" />);
     expect(slotLayers(container)).toEqual(expected);
+  });
+
+  it("keeps only the new digit once its roll has ended, and rolls again from it", () => {
+    const { container, rerender } = render(<RollingDigits value="00:09" shadowClassName="" />);
+    rerender(<RollingDigits value="00:10" shadowClassName="" />);
+    for (const strip of container.querySelectorAll(".digit-roll")) fireEvent.animationEnd(strip);
+    expect(slotLayers(container)).toEqual([1, 1, "sep", 1, 1]);
+    const digits = [...container.querySelectorAll('[data-slot="digit-layer"]')].map((layer) => layer.textContent);
+    expect(digits.join("")).toBe("0010");
+    rerender(<RollingDigits value="00:11" shadowClassName="" />);
+    expect(slotLayers(container)).toEqual([1, 1, "sep", 1, 2]);
   });
 });

@@ -3,57 +3,52 @@ import clsx from "clsx";
 
 const isSeparator = (char: string) => char === ":" || char === ".";
 
-type Layer = { char: string; key: number; motion: "still" | "in" | "out" };
+/** What a slot shows: a character at rest, or a roll from `from` down to `char`. */
+type SlotState = { char: string; from: string | null; roll: number };
 
 /**
- * The layers a slot shows: its character, and while a change rolls, the
- * character leaving. Derived during render from the previous character, so
- * the roll starts in the same frame as the new text.
+ * Derived during render from the previous character, so the roll starts in
+ * the same frame as the new text.
  */
-function useRollingLayers(char: string) {
-  const [state, setState] = useState<{ char: string; layers: Layer[] }>({
-    char,
-    layers: [{ char, key: 0, motion: "still" }],
-  });
+function useSlotState(char: string) {
+  const [state, setState] = useState<SlotState>({ char, from: null, roll: 0 });
   // The leaving character goes once its roll has ended.
-  const settle = (key: number) =>
-    setState((s) => ({ ...s, layers: s.layers.filter((layer) => layer.motion !== "out" || layer.key !== key) }));
-  if (state.char === char) return { layers: state.layers, settle };
-  const current = state.layers[0];
+  const settle = (roll: number) => setState((s) => (s.roll === roll ? { ...s, from: null } : s));
+  if (state.char === char) return { state, settle };
   // A slot that was or becomes a separator takes its new character at once.
-  const snaps = isSeparator(char) || isSeparator(current.char);
-  const layers: Layer[] = snaps
-    ? [{ char, key: current.key + 1, motion: "still" }]
-    : [
-        { char, key: current.key + 1, motion: "in" },
-        { char: current.char, key: current.key, motion: "out" },
-      ];
-  setState({ char, layers });
-  return { layers, settle };
+  const snaps = isSeparator(char) || isSeparator(state.char);
+  const next = { char, from: snaps ? null : state.char, roll: state.roll + 1 };
+  setState(next);
+  return { state: next, settle };
 }
 
-const MOTION_CLASS = { still: "", in: "digit-roll-in", out: "digit-roll-out" } as const;
+const GLYPH = "absolute inset-0 flex items-center justify-center";
 
 /**
- * One character of the clock; a digit rolls down when it changes. The roll
- * is a CSS animation of `transform` alone, so the engine runs it without
- * the page's script.
+ * One character of the clock; a digit rolls down when it changes. The
+ * leaving and the coming digit ride one strip, so a roll moves a single
+ * layer; the move is a CSS animation of `transform` alone, which the engine
+ * runs without the page's script.
  */
 export const RollingDigit = memo(function RollingDigit({ char }: { char: string }) {
-  const { layers, settle } = useRollingLayers(char);
+  const { state, settle } = useSlotState(char);
   if (isSeparator(char)) return <span>{char}</span>;
   return (
     <span className="relative inline-block h-[1em] w-[0.62em] overflow-hidden text-center align-top">
-      {layers.map((layer) => (
-        <span
-          key={layer.key}
-          data-slot="digit-layer"
-          className={`absolute inset-0 flex items-center justify-center will-change-transform ${MOTION_CLASS[layer.motion]}`}
-          onAnimationEnd={layer.motion === "out" ? () => settle(layer.key) : undefined}
-        >
-          {layer.char}
+      {state.from === null ? (
+        <span key={state.roll} data-slot="digit-layer" className={GLYPH}>
+          {state.char}
         </span>
-      ))}
+      ) : (
+        <span key={state.roll} className="digit-roll absolute inset-0" onAnimationEnd={() => settle(state.roll)}>
+          <span data-slot="digit-layer" className={`${GLYPH} -translate-y-[110%]`}>
+            {state.char}
+          </span>
+          <span data-slot="digit-layer" className={GLYPH}>
+            {state.from}
+          </span>
+        </span>
+      )}
     </span>
   );
 });
