@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CPU cost of Velmo against a bare GTK + WebKitGTK window, each on a private
 # Xvfb display with openbox:
-#   bench/timer-cpu.sh [SECONDS [ROW...]]    (default 30 s, every row;
+#   [ROUNDS=N] bench/timer-cpu.sh [SECONDS [ROW...]]    (default 30 s, every row;
 #   rows: rolling rolling-floor rolling-look plain plain-look compact shader
 #   rest)
 # Prints the CPU time of each whole process tree (app + WebKit's web and
@@ -17,6 +17,9 @@
 #   screen must show, without a framework: the sliding digit, or a
 #   clock-sized text rewritten each second, over the default wallpaper under
 #   the same veil; the floor of that look in this web view.
+# ROUNDS (default 1) measures everything that many times, round after round,
+# and prints the medians, each round's figures below: on a shared virtual
+# machine single runs of the same build spread by a third.
 # VELMO_EXE overrides the executable (default build/default/velmo);
 # VELMO_SHOT=FILE saves a screenshot of the running stopwatch for a look.
 set -euo pipefail
@@ -105,8 +108,11 @@ window_of() {
   echo "$window"
 }
 
+# Each measured figure, by case name: the figures of every round so far.
+declare -A figures=()
+
 # measure_velmo NAME HOME [KEY...]: starts Velmo in HOME, presses the keys
-# (none: left at rest), sets NAME to the CPU figure.
+# (none: left at rest), adds the CPU figure to figures[NAME].
 measure_velmo() {
   local name="$1" home="$2" window
   shift 2
@@ -119,12 +125,13 @@ measure_velmo() {
     xdotool key --delay 500 "$@"
     sleep 2
   fi
-  printf -v "$name" '%s' "$(measure "$started")"
+  figures[$name]+=" $(measure "$started")"
   if [ -n "${VELMO_SHOT:-}" ]; then import -window root "${VELMO_SHOT%.png}-$name.png"; fi
   stop "$started"
 }
 
-# measure_bare NAME [OPTION]: the bare window's CPU figure (see bare-window.c).
+# measure_bare NAME [OPTION...]: adds the bare window's CPU figure to
+# figures[NAME] (see bare-window.c).
 measure_bare() {
   local name="$1"
   shift
@@ -132,7 +139,7 @@ measure_bare() {
   start "" "$tools/bare-window" "$@"
   window_of "$started" >/dev/null
   sleep $((settle_seconds + 2))
-  printf -v "$name" '%s' "$(measure "$started")"
+  figures[$name]+=" $(measure "$started")"
   stop "$started"
 }
 
@@ -175,25 +182,41 @@ bare_args() {
 
 rows=("${@:2}")
 [ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor rolling-look plain plain-look compact shader rest)
-declare -A measured=()
 for row in "${rows[@]}"; do
   [ -n "${velmo_case[$row]:-}" ] || { echo "$0: unknown row $row (${!velmo_case[*]})" >&2; exit 2; }
-  case_name="${velmo_case[$row]}"
-  [ -n "${measured[$case_name]:-}" ] || { measure_velmo_case "$case_name"; measured[$case_name]=1; }
 done
-for row in "${rows[@]}"; do
-  bare="${reference[$row]}"
-  if [ -z "${measured[$bare]:-}" ]; then
-    bare_args "$bare"
-    measure_bare "$bare" "${args[@]}"
-    measured[$bare]=1
-  fi
+rounds="${ROUNDS:-1}"
+for ((round = 1; round <= rounds; round++)); do
+  echo "round $round of $rounds" >&2
+  declare -A measured=()
+  for row in "${rows[@]}"; do
+    case_name="${velmo_case[$row]}"
+    [ -n "${measured[$case_name]:-}" ] || { measure_velmo_case "$case_name"; measured[$case_name]=1; }
+  done
+  for row in "${rows[@]}"; do
+    bare="${reference[$row]}"
+    if [ -z "${measured[$bare]:-}" ]; then
+      bare_args "$bare"
+      measure_bare "$bare" "${args[@]}"
+      measured[$bare]=1
+    fi
+  done
+  unset measured
 done
 
-printf '%-48s %10s %10s %8s\n' "CPU over ${seconds} s, % of one core" velmo bare ratio
+median() {  # median FIGURE...
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+printf '%-48s %10s %10s %8s\n' "CPU over ${seconds} s, % of one core${ROUNDS:+, medians of $rounds rounds}" velmo bare ratio
 for row in "${rows[@]}"; do
   case_name="${velmo_case[$row]}"
   bare="${reference[$row]}"
-  awk -v l="${label[$row]}" -v v="${!case_name}" -v b="${!bare}" \
+  # shellcheck disable=SC2086  # the figures are a space-separated list
+  awk -v l="${label[$row]}" -v v="$(median ${figures[$case_name]})" -v b="$(median ${figures[$bare]})" \
     'BEGIN { printf "%-48s %9.1f%% %9.1f%% %8.2f\n", l, v, b, (b > 0 ? v / b : 0) }'
 done
+if [ "$rounds" -gt 1 ]; then
+  echo "each round, % of one core:"
+  for name in "${!figures[@]}"; do printf '  %-14s %s\n' "$name" "${figures[$name]# }"; done | sort
+fi
