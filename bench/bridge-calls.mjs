@@ -39,9 +39,9 @@ const TIME_CALLS = `
   })().then(done, (error) => done(String(error)));
 `;
 
-// The bare window's figure `name` ("name=MEDIAN P99" on its output), run in
-// a fresh home on the harness's display.
-async function bareFloor(name, args) {
+// The bare window's figures ("name=VALUE..." lines on its output, each as a
+// list of numbers), run in a fresh home on the harness's display.
+async function bareFigures(args) {
   const program = process.env.VELMO_BARE_WINDOW;
   if (!program) throw new Error("VELMO_BARE_WINDOW is not set: run through bench/bridge-calls.sh");
   const home = await mkdtemp(join(tmpdir(), "velmo-bench-bare-"));
@@ -49,10 +49,9 @@ async function bareFloor(name, args) {
     env: { ...process.env, HOME: home },
     timeout: 300_000,
   });
-  const line = stdout.split("\n").find((l) => l.startsWith(`${name}=`));
-  if (!line) throw new Error(`the bare window printed no ${name}: ${stdout}`);
-  const [median, p99] = line.slice(name.length + 1).split(" ").map(Number);
-  return { median, p99 };
+  const figures = {};
+  for (const [, name, values] of stdout.matchAll(/^(\w+)=(.*)$/gm)) figures[name] = values.split(" ").map(Number);
+  return figures;
 }
 
 async function timeCalls(driver, calls, rounds) {
@@ -80,7 +79,8 @@ test("bridge round trip", async () => {
     const times = (await timeCalls(app.driver, batch, 200)).map((t) => t / batch.length);
     const velmo = { median: median(times), p99: percentile(times, 99) };
     await app.quit();
-    const bare = await bareFloor("round_trip_ms", ["--echo"]);
+    const [bareMedian, bareP99] = (await bareFigures(["--echo"])).round_trip_ms;
+    const bare = { median: bareMedian, p99: bareP99 };
     console.log(`GetVersion round trip (each sample the mean of ${batch.length} sequential calls, ${times.length} samples):`);
     for (const key of ["median", "p99"])
       console.log(
@@ -151,10 +151,14 @@ test("ListWallpapers of ten 10 MB pictures against node", async () => {
         `(ratio ${(peakMiB / answerMiB).toFixed(2)}, target 2)`,
     );
     await app.quit();
-    const bare = await bareFloor("answer_ms", ["--answer", String(Math.round(answerMiB))]);
+    const bare = await bareFigures(["--answer", String(Math.round(answerMiB))]);
+    const [bareTime] = bare.answer_ms;
+    const [barePeak] = bare.answer_peak_mib;
     console.log(
       `  floor: a bare web view fetching and parsing a ${Math.round(answerMiB)} MiB answer held in memory: ` +
-        `${ms(bare.median)}; velmo's ratio to it ${(median(times) / bare.median).toFixed(2)}`,
+        `${ms(bareTime)}, velmo's ratio to it ${(median(times) / bareTime).toFixed(2)}; ` +
+        `its peak memory growth over the answer ${barePeak.toFixed(0)} MiB, velmo's ratio to it ` +
+        `${(peakMiB / barePeak).toFixed(2)}`,
     );
   } finally {
     await app.quit();

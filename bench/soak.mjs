@@ -2,7 +2,9 @@
 //   bench/soak.sh [MINUTES]     (default 10; or: SOAK_MINUTES=N e2e/run bench/soak.mjs)
 // Prints the web process's memory (proportional set size, from
 // /proc/PID/smaps_rollup) once a minute and its growth over the run, against
-// the target of 5 MB.
+// the target of 5 MB: from the first to the last sample, and as the trend of
+// a least-squares line through a sample every 15 s, which a garbage
+// collection landing just before or after one sample does not sway.
 import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { test } from "node:test";
@@ -38,6 +40,14 @@ async function pssKiB(pid) {
   return Number(text.match(/^Pss:\s+(\d+)/m)[1]);
 }
 
+// The slope of the least-squares line through [x, y] points.
+function trend(points) {
+  const mean = (f) => points.reduce((sum, p) => sum + f(p), 0) / points.length;
+  const mx = mean(([x]) => x);
+  const my = mean(([, y]) => y);
+  return mean(([x, y]) => (x - mx) * (y - my)) / mean(([x]) => (x - mx) ** 2);
+}
+
 test(`web process memory over ${MINUTES} minutes of a running stopwatch`, { timeout: (MINUTES + 2) * 60_000 }, async () => {
   const app = await launchApp();
   try {
@@ -47,16 +57,22 @@ test(`web process memory over ${MINUTES} minutes of a running stopwatch`, { time
     await driver.actions().sendKeys(" ").perform();
     const pid = await webProcess(app.pid);
     await sleep(30_000); // past start-up's own allocations
-    const start = await pssKiB(pid);
-    console.log(`minute 0: ${(start / 1024).toFixed(1)} MiB`);
-    let last = start;
+    const samples = []; // [seconds since the first, KiB]
+    const began = Date.now();
+    const sample = async () => samples.push([(Date.now() - began) / 1000, await pssKiB(pid)]);
+    await sample();
+    console.log(`minute 0: ${(samples[0][1] / 1024).toFixed(1)} MiB`);
     for (let minute = 1; minute <= MINUTES; minute++) {
-      await sleep(60_000);
-      last = await pssKiB(pid);
-      console.log(`minute ${minute}: ${(last / 1024).toFixed(1)} MiB`);
+      for (let quarter = 0; quarter < 4; quarter++) {
+        await sleep(15_000);
+        await sample();
+      }
+      console.log(`minute ${minute}: ${(samples.at(-1)[1] / 1024).toFixed(1)} MiB`);
     }
-    const growth = (last - start) / 1024;
-    console.log(`growth over ${MINUTES} minutes: ${growth.toFixed(1)} MiB (target under 5 MB, ratio ${(growth / 4.77).toFixed(2)})`);
+    const report = (what, mib) =>
+      console.log(`${what}: ${mib.toFixed(1)} MiB (target under 5 MB, ratio ${(mib / 4.77).toFixed(2)})`);
+    report(`growth over ${MINUTES} minutes, first to last sample`, (samples.at(-1)[1] - samples[0][1]) / 1024);
+    report(`growth over ${MINUTES} minutes, least-squares trend of ${samples.length} samples`, (trend(samples) * MINUTES * 60) / 1024);
   } finally {
     await app.quit();
   }

@@ -20,7 +20,10 @@
  *                          the floor of a large answer: the page fetches a
  *                          JSON array of one MIB-mebibyte data URL from
  *                          memory, as Velmo's page fetches a large answer, and
- *                          prints "answer_ms=MEDIAN" of three fetches
+ *                          prints "answer_ms=MEDIAN" of three fetches and
+ *                          "answer_peak_mib=GROWTH", how far the process's
+ *                          peak resident memory rose above its size once the
+ *                          answer was built
  * The last two print their figure and quit. */
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -90,7 +93,19 @@ static const char answer_page[] =
     " report('answer_ms', times); })();"
     "</script></body>";
 
-static GBytes *answer; /* the large answer, built once */
+static GBytes *answer;        /* the large answer, built once */
+static long answer_built_kib; /* resident memory once it was built */
+
+/* A "Name:   N kB" line of /proc/self/status, in KiB. */
+static long status_kib(const char *name) {
+  char line[256];
+  long kib = -1;
+  FILE *status = fopen("/proc/self/status", "r");
+  while (status && fgets(line, sizeof line, status))
+    if (strncmp(line, name, strlen(name)) == 0 && line[strlen(name)] == ':') kib = atol(line + strlen(name) + 1);
+  if (status) fclose(status);
+  return kib;
+}
 
 static void serve(WebKitURISchemeRequest *request, gpointer page) {
   const int is_answer = strcmp(webkit_uri_scheme_request_get_path(request), "/answer") == 0;
@@ -125,6 +140,7 @@ static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *r
   (void)manager, (void)unused;
   char *text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
   printf("%s\n", text);
+  if (answer) printf("answer_peak_mib=%.1f\n", (status_kib("VmHWM") - answer_built_kib) / 1024.0);
   fflush(stdout);
   g_free(text);
   gtk_main_quit();
@@ -170,7 +186,10 @@ int main(int argc, char **argv) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   if (echo || measured_answer) {
     /* A page of its own origin, served from memory like Velmo's. */
-    if (measured_answer) answer = large_answer(argc > 2 ? atol(argv[2]) : 128);
+    if (measured_answer) {
+      answer = large_answer(argc > 2 ? atol(argv[2]) : 128);
+      answer_built_kib = status_kib("VmRSS");
+    }
     char *measuring_page = g_strdup_printf(echo ? echo_page : answer_page, sort_and_report);
     WebKitWebContext *context = webkit_web_view_get_context(view);
     webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "bare");
