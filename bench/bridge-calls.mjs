@@ -157,8 +157,8 @@ test("ListWallpapers of ten 10 MB pictures against node", async () => {
     console.log(
       `  floor: a bare web view fetching and parsing a ${Math.round(answerMiB)} MiB answer held in memory: ` +
         `${ms(bareTime)}, velmo's ratio to it ${(median(times) / bareTime).toFixed(2)}; ` +
-        `its peak memory growth over the answer ${barePeak.toFixed(0)} MiB, velmo's ratio to it ` +
-        `${(peakMiB / barePeak).toFixed(2)}`,
+        `its peak memory beyond the answer it holds rose ${barePeak.toFixed(0)} MiB, velmo's beyond its answer ` +
+        `${(peakMiB - answerMiB).toFixed(0)} MiB (ratio ${((peakMiB - answerMiB) / barePeak).toFixed(2)})`,
     );
   } finally {
     await app.quit();
