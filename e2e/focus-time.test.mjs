@@ -12,7 +12,7 @@ import { callBridge } from "./lib/bridge.mjs";
 import { plantTimerRecord } from "./lib/record.mjs";
 import { launchAppForSuite } from "./lib/suite.mjs";
 import { waitFor } from "./lib/wait.mjs";
-import { windowFrame, windowId } from "./lib/x11.mjs";
+import { waitForFrame, windowFrame, windowId } from "./lib/x11.mjs";
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -63,11 +63,11 @@ describe("the running stopwatch", () => {
     await run("xdotool", ["keydown", "m"]);
     await sleep(1500);
     await run("xdotool", ["keyup", "m"]);
-    await waitFor(async () => (await windowFrame(app)).width === 300, { message: "the compact window" });
+    await waitForFrame(app, (frame) => frame.width === 300, "the compact window");
     await sleep(500);
     assert.equal((await windowFrame(app)).width, 300, "still compact after the key was released");
     await run("xdotool", ["key", "m"]);
-    await waitFor(async () => (await windowFrame(app)).width > 300, { message: "the full window again" });
+    await waitForFrame(app, (frame) => frame.width > 300, "the full window again");
   });
 });
 

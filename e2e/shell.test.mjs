@@ -18,6 +18,7 @@ import {
   windowContent,
   windowFrame,
   windowStates,
+  waitForFrame,
   windowTitle,
   workArea,
 } from "./lib/x11.mjs";
@@ -94,9 +95,7 @@ describe("a fresh start", () => {
     const screen = await screenSize();
     assert.equal(await callBridge(app.driver, "EnterMiniWindow"), null);
     const compact = { x: area.x + screen.width - 320, y: area.y + 20, width: 300, height: 130 };
-    await waitFor(async () => JSON.stringify(await windowFrame(app)) === JSON.stringify(compact), {
-      message: `the compact frame ${JSON.stringify(compact)}`,
-    });
+    await waitForFrame(app, (frame) => JSON.stringify(frame) === JSON.stringify(compact), `the compact frame ${JSON.stringify(compact)}`);
     assert.ok((await windowStates(app)).includes("_NET_WM_STATE_ABOVE"));
 
     assert.equal(await callBridge(app.driver, "ExitMiniWindow"), null);
@@ -106,12 +105,10 @@ describe("a fresh start", () => {
       width: before.width,
       height: before.height,
     };
-    await waitFor(
-      async () => {
-        const frame = await windowFrame(app);
-        return frame.width === centred.width && frame.height === centred.height && near(frame.x, centred.x) && near(frame.y, centred.y);
-      },
-      { message: `the restored frame ${JSON.stringify(centred)}` },
+    await waitForFrame(
+      app,
+      (frame) => frame.width === centred.width && frame.height === centred.height && near(frame.x, centred.x) && near(frame.y, centred.y),
+      `the restored frame ${JSON.stringify(centred)}`,
     );
     assert.ok(!(await windowStates(app)).includes("_NET_WM_STATE_ABOVE"));
   });
@@ -121,18 +118,12 @@ describe("a fresh start", () => {
     const content = await windowContent(app);
     const decoration = { width: frame.width - content.width, height: frame.height - content.height };
     await resizeWindow(app, 1000 - decoration.width, 600 - decoration.height);
-    await waitFor(async () => (await windowFrame(app)).width === 1000, { message: "the user's resize" });
+    await waitForFrame(app, (frame) => frame.width === 1000, "the user's resize");
 
     await callBridge(app.driver, "EnterMiniWindow");
-    await waitFor(async () => (await windowFrame(app)).width === 300, { message: "the compact window" });
+    await waitForFrame(app, (frame) => frame.width === 300, "the compact window");
     await callBridge(app.driver, "ExitMiniWindow");
-    await waitFor(
-      async () => {
-        const restored = await windowFrame(app);
-        return restored.width === 1000 && restored.height === 600;
-      },
-      { message: "1000 by 600 again" },
-    );
+    await waitForFrame(app, (frame) => frame.width === 1000 && frame.height === 600, "1000 by 600 again");
   });
 
   test("compact mode from fullscreen or a maximised window leaves that state and comes back to the normal size", async () => {
@@ -140,16 +131,14 @@ describe("a fresh start", () => {
     const enterAndExit = async (state) => {
       await waitFor(async () => (await windowStates(app)).includes(state), { message: state });
       await callBridge(app.driver, "EnterMiniWindow");
-      await waitFor(async () => (await windowFrame(app)).width === 300, { message: "the compact window" });
+      await waitForFrame(app, (frame) => frame.width === 300, "the compact window");
       assert.ok(!(await windowStates(app)).includes(state), `${state} was left`);
       assert.equal(await app.driver.executeScript("return document.fullscreenElement"), null);
       await callBridge(app.driver, "ExitMiniWindow");
-      await waitFor(
-        async () => {
-          const frame = await windowFrame(app);
-          return frame.width === normal.width && frame.height === normal.height;
-        },
-        { message: `${normal.width} by ${normal.height} again after ${state}` },
+      await waitForFrame(
+        app,
+        (frame) => frame.width === normal.width && frame.height === normal.height,
+        `${normal.width} by ${normal.height} again after ${state}`,
       );
     };
 
@@ -184,10 +173,7 @@ describe("a fresh start", () => {
     assert.deepEqual(await windowFrame(app), start, "a press on the no-drag part must not move the window");
 
     await dragPointer({ x: content.x + 180, y: content.y + 40 }, { x: content.x + 280, y: content.y + 120 });
-    await waitFor(async () => {
-      const frame = await windowFrame(app);
-      return near(frame.x, start.x + 100, 4) && near(frame.y, start.y + 80, 4);
-    }, { message: "the window to follow the drag" });
+    await waitForFrame(app, (frame) => near(frame.x, start.x + 100, 4) && near(frame.y, start.y + 80, 4), "the window to follow the drag");
     await app.driver.executeScript(`document.getElementById("e2e-drag").remove()`);
   });
 

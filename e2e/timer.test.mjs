@@ -12,7 +12,7 @@ import { launchAppForSuite } from "./lib/suite.mjs";
 import { callBridge } from "./lib/bridge.mjs";
 import { plantTimerRecord } from "./lib/record.mjs";
 import { waitFor } from "./lib/wait.mjs";
-import { screenshot, windowContent, windowFrame, windowStates } from "./lib/x11.mjs";
+import { screenshot, waitForFrame, windowContent, windowStates } from "./lib/x11.mjs";
 
 const shotsDir = process.env.VELMO_SHOTS;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -165,10 +165,7 @@ describe("compact mode", () => {
     await waitFor(() => clockText(driver), { message: "the timer screen" });
     await sleep(300);
     await press(driver, "m");
-    await waitFor(async () => {
-      const frame = await windowFrame(app);
-      return frame.width === 300 && frame.height === 130;
-    }, { message: "a 300 by 130 window" });
+    await waitForFrame(app, (frame) => frame.width === 300 && frame.height === 130, "a 300 by 130 window");
     assert.ok((await windowStates(app)).includes("_NET_WM_STATE_ABOVE"));
     assert.equal(await clockText(driver), null, "the timer screen is gone");
     assert.equal(await compactClockText(driver), "00:00");

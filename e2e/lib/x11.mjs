@@ -3,6 +3,7 @@
 // that e2e/run exports.
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
+import { waitFor } from "./wait.mjs";
 
 const run = promisify(execFile);
 
@@ -51,6 +52,24 @@ export async function windowContent(app) {
 export async function windowStates(app) {
   const text = await output("xprop", "-id", await windowId(app), "_NET_WM_STATE").catch(() => "");
   return text.match(/_NET_WM_STATE_\w+/g) ?? [];
+}
+
+// Waits until the outer frame satisfies `wanted`. A timeout names the last
+// frame and window states seen, since the window manager's answer is the clue.
+export async function waitForFrame(app, wanted, message) {
+  let frame;
+  try {
+    return await waitFor(
+      async () => {
+        frame = await windowFrame(app);
+        return wanted(frame) && frame;
+      },
+      { message },
+    );
+  } catch (error) {
+    const states = (await windowStates(app)).join(" ") || "none";
+    throw new Error(`${error.message}; last frame ${JSON.stringify(frame)}, states: ${states}`);
+  }
 }
 
 // The screen's work area (the screen less panels): { x, y, width, height }.
