@@ -126,6 +126,19 @@ describe("a fresh start", () => {
     await waitForFrame(app, (frame) => frame.width === 1000 && frame.height === 600, "1000 by 600 again");
   });
 
+  test("compact mode toggled in quick succession ends in the window it started from", async () => {
+    // Each call returns before the window manager has answered; a resize
+    // asked for before the last one was answered used to get lost.
+    const start = await windowFrame(app);
+    for (let round = 0; round < 3; round++) {
+      for (let toggle = 0; toggle < 8; toggle++) {
+        await callBridge(app.driver, "EnterMiniWindow");
+        await callBridge(app.driver, "ExitMiniWindow");
+      }
+      await waitForFrame(app, (frame) => JSON.stringify(frame) === JSON.stringify(start), `the frame ${JSON.stringify(start)} after round ${round}`);
+    }
+  });
+
   test("compact mode from fullscreen or a maximised window leaves that state and comes back to the normal size", async () => {
     const normal = await windowFrame(app);
     const enterAndExit = async (state) => {

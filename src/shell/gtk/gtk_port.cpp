@@ -13,15 +13,15 @@ namespace velmo::gtk {
 
 GtkPort::GtkPort(GtkWindow* window, FileDialogAnswers fileDialogAnswers)
     : window_(GTK_WINDOW(g_object_ref(window))), fileDialogAnswers_(std::move(fileDialogAnswers)) {
-  // A resize is asynchronous under a window manager; until the window's size
-  // changes (to the size asked for, or to what the manager allowed), reads
-  // and centring use the size asked for, not the stale one.
+  // A resize is asynchronous under a window manager: it is answered once the
+  // window's size changes (to the size asked for, or to what the manager
+  // allowed).
   g_signal_connect(
       window_, "configure-event",
       G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, GtkPort* self) -> gboolean {
         const auto& pending = self->pendingResize_;
         if (pending && (event->width != pending->before.width || event->height != pending->before.height)) {
-          self->pendingResize_.reset();
+          self->settleResize();
         }
         self->settleStateChange();
         return FALSE;
@@ -47,7 +47,16 @@ void GtkPort::close() {
   }
   drainMainThread();
   if (dialog_ != nullptr) finishDialog(std::string{});
-  settleStateChange(true);
+  // Nothing answers any more: run what is held back without waiting, so that
+  // every caller gets its answer.
+  for (;;) {
+    settleStateChange(true);
+    settleResize();
+    if (heldBack_.empty()) break;
+    auto operation = std::move(heldBack_.front());
+    heldBack_.pop_front();
+    operation();
+  }
 }
 
 bool GtkPort::post(std::function<void()> task) {
@@ -74,22 +83,32 @@ void GtkPort::logError(std::string_view message) {
 WindowSize GtkPort::decorationSize() const {
   GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
   if (gdkWindow == nullptr) return {};
-  GdkRectangle frame{};
-  gdk_window_get_frame_extents(gdkWindow, &frame);
-  int width = 0;
-  int height = 0;
-  gtk_window_get_size(window_, &width, &height);
-  return {std::max(0, frame.width - width), std::max(0, frame.height - height)};
+  // The window manager's own figure (left, right, top, bottom). Subtracting
+  // the window's size from its frame's instead races the manager: one of the
+  // two can be read before a resize and the other after it.
+  constexpr gulong kItems = 4;
+  GdkAtom type{};
+  gint format = 0;
+  gint length = 0;
+  guchar* data = nullptr;
+  // The length asked for counts 32-bit units as four bytes; the items come
+  // back as longs.
+  const gboolean found = gdk_property_get(gdkWindow, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                                          gdk_atom_intern_static_string("CARDINAL"), 0, kItems * 4, FALSE, &type,
+                                          &format, &length, &data);
+  WindowSize decoration{};
+  if (found && format == 32 && length == static_cast<gint>(kItems * sizeof(long))) {
+    const auto* extents = reinterpret_cast<const long*>(data);
+    decoration = {static_cast<int>(extents[0] + extents[1]), static_cast<int>(extents[2] + extents[3])};
+  }
+  g_free(data);
+  return decoration;
 }
 
 WindowSize GtkPort::outerSize() const {
   const WindowSize decoration = decorationSize();
   WindowSize content{};
-  if (pendingResize_) {
-    content = pendingResize_->requested;
-  } else {
-    gtk_window_get_size(window_, &content.width, &content.height);
-  }
+  gtk_window_get_size(window_, &content.width, &content.height);
   return {content.width + decoration.width, content.height + decoration.height};
 }
 
@@ -106,8 +125,10 @@ GdkRectangle GtkPort::workArea() const {
 
 namespace {
 
-// How long a state change may take before the window is taken as it is.
+// How long the window manager may take to answer a state change or a resize
+// before the window is taken as it is.
 constexpr guint kStateChangeBoundMs = 3000;
+constexpr guint kResizeBoundMs = 1000;
 constexpr auto kLeftStates = GdkWindowState(GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_MAXIMIZED);
 
 GdkWindowState windowState(GtkWindow* window) {
@@ -120,16 +141,15 @@ GdkWindowState windowState(GtkWindow* window) {
 void GtkPort::leaveFullscreenAndMaximised() {
   auto done = std::make_shared<std::promise<void>>();
   auto settled = done->get_future();
-  const bool queued = post([this, done] {
+  const bool queued = postGeometry([this, done] {
     const GdkWindowState state = windowState(window_);
     if ((state & kLeftStates) == 0) {
       done->set_value();
       return;
     }
-    settleStateChange(true);  // an earlier one, never answered
     WindowSize before{};
     gtk_window_get_size(window_, &before.width, &before.height);
-    stateChange_ = StateChange{done, before, {}, 0};
+    stateChange_ = StateChange{done, before, 0};
     // The window manager answers in its own time, or never (no window
     // manager at all): after a bound, carry on with whatever size it has.
     stateChange_->deadline = g_timeout_add(
@@ -143,7 +163,7 @@ void GtkPort::leaveFullscreenAndMaximised() {
     if ((state & GDK_WINDOW_STATE_FULLSCREEN) != 0) gtk_window_unfullscreen(window_);
     if ((state & GDK_WINDOW_STATE_MAXIMIZED) != 0) gtk_window_unmaximize(window_);
   });
-  if (queued) settled.wait();  // bounded by the deadline above, or by close()
+  if (queued) settled.wait();  // bounded by the deadlines, or by close()
 }
 
 void GtkPort::settleStateChange(bool force) {
@@ -159,21 +179,35 @@ void GtkPort::settleStateChange(bool force) {
   stateChange_.reset();
   if (settled.deadline != 0) g_source_remove(settled.deadline);
   settled.done->set_value();
-  for (auto& operation : settled.heldBack) operation();
+  post([this] { runHeldBack(); });
 }
 
-void GtkPort::postGeometry(std::function<void()> operation) {
-  post([this, operation = std::move(operation)]() mutable {
-    if (stateChange_) {
-      stateChange_->heldBack.push_back(std::move(operation));
-    } else {
-      operation();
-    }
+void GtkPort::settleResize() {
+  if (!pendingResize_) return;
+  if (pendingResize_->deadline != 0) g_source_remove(pendingResize_->deadline);
+  pendingResize_.reset();
+  post([this] { runHeldBack(); });
+}
+
+bool GtkPort::postGeometry(std::function<void()> operation) {
+  return post([this, operation = std::move(operation)]() mutable {
+    heldBack_.push_back(std::move(operation));
+    runHeldBack();
   });
 }
 
+void GtkPort::runHeldBack() {
+  while (!heldBack_.empty() && !stateChange_ && !pendingResize_) {
+    auto operation = std::move(heldBack_.front());
+    heldBack_.pop_front();
+    operation();
+  }
+}
+
 WindowSize GtkPort::windowSize() {
-  return ask<WindowSize>([this] { return outerSize(); }, WindowSize{});
+  std::promise<WindowSize> result;
+  if (!postGeometry([&] { result.set_value(outerSize()); })) return {};
+  return result.get_future().get();
 }
 
 void GtkPort::setWindowSize(int width, int height) {
@@ -182,8 +216,18 @@ void GtkPort::setWindowSize(int width, int height) {
     const WindowSize content{std::max(1, width - decoration.width), std::max(1, height - decoration.height)};
     WindowSize current{};
     gtk_window_get_size(window_, &current.width, &current.height);
-    pendingResize_ = PendingResize{content, pendingResize_ ? pendingResize_->before : current};
     gtk_window_resize(window_, content.width, content.height);
+    if (content.width == current.width && content.height == current.height) return;  // nothing to answer
+    pendingResize_ = PendingResize{current, 0};
+    // A manager that keeps the size (or none at all) sends no answer.
+    pendingResize_->deadline = g_timeout_add(
+        kResizeBoundMs,
+        +[](gpointer self) -> gboolean {
+          static_cast<GtkPort*>(self)->pendingResize_->deadline = 0;
+          static_cast<GtkPort*>(self)->settleResize();
+          return G_SOURCE_REMOVE;
+        },
+        this);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -77,10 +78,16 @@ class GtkPort final : public ShellPort {
   // again and has left the size it had in the other state (or `force`d when
   // the window manager took too long), then runs the operations held back.
   void settleStateChange(bool force = false);
-  // Queues a geometry operation like post(); while a state change is still
-  // settling it waits for it: a size asked for while the window is still
-  // fullscreen would be lost.
-  void postGeometry(std::function<void()> operation);
+  // Ends the wait for the window manager's answer to a resize.
+  void settleResize();
+  // Queues a geometry operation (or a read of the geometry) like post(). It
+  // runs once the window manager has answered the last resize or state
+  // change: a size asked for while the window is still fullscreen would be
+  // lost, and GTK can drop a resize asked for before the last one was
+  // answered.
+  bool postGeometry(std::function<void()> operation);
+  // Main thread: runs held-back operations until one waits for an answer.
+  void runHeldBack();
   void finishDialog(FileAnswer answer);
 
   GtkWindow* window_;
@@ -91,17 +98,17 @@ class GtkPort final : public ShellPort {
   std::mutex logMutex_;
   // Main thread only.
   struct PendingResize {
-    WindowSize requested;  // content size asked for
-    WindowSize before;     // content size when it was asked for
+    WindowSize before;   // content size when the resize was asked for
+    guint deadline = 0;  // settles it anyway when no answer comes
   };
   std::optional<PendingResize> pendingResize_;  // until the window manager answers it
   struct StateChange {
     std::shared_ptr<std::promise<void>> done;
     WindowSize before;  // content size in the fullscreen or maximised state
-    std::vector<std::function<void()>> heldBack;
     guint deadline = 0;  // settles it anyway when the window manager is slow or absent
   };
   std::optional<StateChange> stateChange_;
+  std::deque<std::function<void()>> heldBack_;  // geometry operations in issue order
   GtkFileChooserNative* dialog_ = nullptr;
   std::promise<FileAnswer>* dialogAnswer_ = nullptr;
 };
