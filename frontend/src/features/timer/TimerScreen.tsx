@@ -26,14 +26,31 @@ function TimeOfDay() {
 // The same shadow as a drop-shadow filter of the text, painted with the glyphs.
 const CLOCK_TEXT_SHADOW = "[text-shadow:0_25px_25px_rgb(0_0_0/0.15)]";
 
+/**
+ * The clock's entrance. It renders once: the face below renders every
+ * second, and re-rendering a motion component that often costs the web
+ * process memory it keeps.
+ */
 function Clock() {
+  return (
+    <m.div
+      initial={{ opacity: 0, scale: 0.96 }}
+      animate={{ opacity: 1, scale: 1 }}
+      transition={{ duration: 0.4, ease: "easeOut" }}
+    >
+      <ClockFace />
+    </m.div>
+  );
+}
+
+function ClockFace() {
   const text = useClockText();
   const animationOn = useAppearanceStore((s) => s.timerAnimation);
   const reduceMotion = usePrefersReducedMotion();
   // The desktop's wish for less motion overrides the stored switch without changing it.
   const rolling = animationOn && !reduceMotion;
   return (
-    <m.div
+    <div
       role="timer"
       aria-label={text}
       // A text shadow, not a filter on this box: a filter would blur the
@@ -42,12 +59,9 @@ function Clock() {
         "select-none font-mono font-semibold leading-none tracking-tight tabular-nums text-[clamp(5rem,22vw,20rem)]",
         !rolling && CLOCK_TEXT_SHADOW,
       )}
-      initial={{ opacity: 0, scale: 0.96 }}
-      animate={{ opacity: 1, scale: 1 }}
-      transition={{ duration: 0.4, ease: "easeOut" }}
     >
       {rolling ? <RollingDigits value={text} shadowClassName={CLOCK_TEXT_SHADOW} /> : text}
-    </m.div>
+    </div>
   );
 }
 
