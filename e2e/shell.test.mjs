@@ -15,10 +15,10 @@ import {
   pressKeys,
   resizeWindow,
   screenSize,
+  waitForFrame,
   windowContent,
   windowFrame,
   windowStates,
-  waitForFrame,
   windowTitle,
   workArea,
 } from "./lib/x11.mjs";
