@@ -28,6 +28,22 @@ namespace {
 
 constexpr const char* kApplicationId = "app.velmo.Velmo";
 
+// WebKit's memory-pressure handler is set for browsers: it starts releasing
+// memory only past a third of the machine's RAM (3 GB at most). Velmo's page
+// re-renders its clock all day, and the garbage that leaves behind holds
+// native DOM memory while its JavaScript heap is too quiet to trigger a
+// collection. A budget under what the page needs (about 30 MB of its own)
+// keeps the handler working: every 30 s it collects garbage and hands freed
+// memory back to the system.
+WebKitMemoryPressureSettings* newPageMemorySettings() {
+  constexpr guint kBudgetMegabytes = 16;
+  constexpr double kPollSeconds = 30;
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, kBudgetMegabytes);
+  webkit_memory_pressure_settings_set_poll_interval(settings, kPollSeconds);
+  return settings;
+}
+
 // Local storage (the stopwatch's in-progress record) must outlive the process.
 WebKitWebContext* newWebContext() {
   char* dataDir = g_build_filename(g_get_user_data_dir(), "Velmo", "webview", nullptr);
@@ -36,7 +52,10 @@ WebKitWebContext* newWebContext() {
                                                                    "base-cache-directory", cacheDir, nullptr);
   g_free(dataDir);
   g_free(cacheDir);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  WebKitMemoryPressureSettings* memory = newPageMemorySettings();
+  auto* context = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
   g_object_unref(data);
   // The web process runs in bubblewrap, seeing only what rendering needs.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
