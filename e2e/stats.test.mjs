@@ -119,3 +119,19 @@ test("below a width of 40rem the totals take two columns", async () => {
   await waitFor(async () => (await columns()) === 2, { message: "two columns" });
   await saveShot(driver, "stats-560x720");
 });
+
+test("the cards wear their shadow and blur once still, and neither while the screen moves", async () => {
+  const { driver } = app;
+  const CARD_LOOK = `
+    const style = getComputedStyle(document.querySelector('[data-slot="card"]'));
+    return { shadow: style.boxShadow !== "none", blur: style.webkitBackdropFilter !== "none" };`;
+  await waitFor(() => driver.executeScript(`return !document.querySelector("[data-screen-moving]");`), {
+    message: "the statistics screen at rest",
+  });
+  assert.deepEqual(await driver.executeScript(CARD_LOOK), { shadow: true, blur: true });
+  const leaving = await driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    document.querySelector('a[title="Timer"]').click();
+    setTimeout(() => done((() => { ${CARD_LOOK} })()), 50);`);
+  assert.deepEqual(leaving, { shadow: false, blur: false });
+});

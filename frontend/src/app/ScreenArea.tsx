@@ -7,8 +7,8 @@ import { SCREENS } from "./screens";
 
 /**
  * A screen fading and rising in, or out. While it moves it is marked
- * `data-screen-moving`, which takes the blur off its glass (see index.css):
- * a backdrop blur would be computed again on every frame of the move.
+ * `data-screen-moving`, which takes the blur and the shadow off its glass
+ * (see index.css): both are costly to draw while the screen moves.
  */
 function MovingScreen({ children }: { children: ReactNode }) {
   const present = useIsPresent();
