@@ -53,8 +53,8 @@ WebKitWebContext* newWebContext() {
   g_free(dataDir);
   g_free(cacheDir);
   WebKitMemoryPressureSettings* memory = newPageMemorySettings();
-  auto* context = WEBKIT_WEB_CONTEXT(
-      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", memory, nullptr));
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                  "memory-pressure-settings", memory, nullptr));
   webkit_memory_pressure_settings_free(memory);
   g_object_unref(data);
   // The web process runs in bubblewrap, seeing only what rendering needs.
