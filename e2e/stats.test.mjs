@@ -129,6 +129,7 @@ test("the cards wear their shadow and blur once still, and neither while the scr
     message: "the statistics screen at rest",
   });
   assert.deepEqual(await driver.executeScript(CARD_LOOK), { shadow: true, blur: true });
+  // 50 ms into the leaving screen's 250 ms exit.
   const leaving = await driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     document.querySelector('a[title="Timer"]').click();
