@@ -6,7 +6,9 @@
 // - ListWallpapers of ten 10 MB pictures against node reading and Base64-
 //   encoding the same bytes, with the app's CPU time and peak memory growth.
 // The round trip and the wallpapers are also set beside the floor of the same
-// transfer in a bare web view (bench/bare-window --echo and --answer).
+// transfer in a bare web view (bench/bare-window --echo and --answer), and the
+// round trip beside that view answering through a worker thread as Velmo does
+// (--echo-threaded).
 // Needs the bench build for the database filler (see lib/database-home.mjs).
 import { execFile } from "node:child_process";
 import { randomBytes } from "node:crypto";
@@ -73,19 +75,24 @@ test("bridge round trip", async () => {
   const app = await launchApp();
   try {
     // The page's clock counts whole milliseconds: each sample is the mean of
-    // a batch of 20 sequential calls.
-    const batch = Array(20).fill(["GetVersion"]);
+    // a batch of 100 sequential calls.
+    const batch = Array(100).fill(["GetVersion"]);
     await timeCalls(app.driver, batch, 20); // warm up
     const times = (await timeCalls(app.driver, batch, 200)).map((t) => t / batch.length);
     const velmo = { median: median(times), p99: percentile(times, 99) };
     await app.quit();
-    const [bareMedian, bareP99] = (await bareFigures(["--echo"])).round_trip_ms;
-    const bare = { median: bareMedian, p99: bareP99 };
+    const bareRoundTrip = async (mode) => {
+      const [median, p99] = (await bareFigures([mode])).round_trip_ms;
+      return { median, p99 };
+    };
+    const bare = await bareRoundTrip("--echo");
+    const threaded = await bareRoundTrip("--echo-threaded");
     console.log(`GetVersion round trip (each sample the mean of ${batch.length} sequential calls, ${times.length} samples):`);
     for (const key of ["median", "p99"])
       console.log(
-        `  ${key}: velmo ${ms(velmo[key])}, bare view with the same message ${ms(bare[key])}, ` +
-          `ratio ${(velmo[key] / bare[key]).toFixed(2)}`,
+        `  ${key}: velmo ${ms(velmo[key])}; bare view with the same message ${ms(bare[key])}, ` +
+          `ratio ${(velmo[key] / bare[key]).toFixed(2)}; the same answered through a worker thread ` +
+          `${ms(threaded[key])}, ratio ${(velmo[key] / threaded[key]).toFixed(2)}`,
       );
     console.log(`  target: median 0.2 ms; velmo's ratio to it ${(velmo.median / 0.2).toFixed(2)}`);
   } finally {

@@ -15,7 +15,13 @@
  *   bare-window --echo     the floor of a bridge call: the page posts Velmo's
  *                          message shape to a handler that replies at once,
  *                          and prints the round trip (the mean of batches of
- *                          20 sequential calls) as "round_trip_ms=MEDIAN P99"
+ *                          100 sequential calls) as "round_trip_ms=MEDIAN P99"
+ *   bare-window --echo-threaded
+ *                          that, with each message taking the way Velmo's
+ *                          calls take: its two fields read, the answer made
+ *                          on a worker thread and sent from the main thread
+ *                          (the floor of a bridge that keeps calls off the
+ *                          interface thread)
  *   bare-window --answer MIB
  *                          the floor of a large answer: the page fetches a
  *                          JSON array of one MIB-mebibyte data URL from
@@ -78,8 +84,8 @@ static const char echo_page[] =
     "const call = async () => JSON.parse(await echo.postMessage({ method: 'GetVersion', args: '[]' }));"
     "(async () => { const times = [];"
     " for (let i = 0; i < 220; i++) { const start = performance.now();"
-    "  for (let j = 0; j < 20; j++) await call();"
-    "  if (i >= 20) times.push((performance.now() - start) / 20); }"
+    "  for (let j = 0; j < 100; j++) await call();"
+    "  if (i >= 20) times.push((performance.now() - start) / 100); }"
     " report('round_trip_ms', times); })();"
     "</script></body>";
 
@@ -136,6 +142,52 @@ static void on_echo(WebKitUserContentManager *manager, JSCValue *message, WebKit
   g_object_unref(version);
 }
 
+/* A call on its way through --echo-threaded. */
+typedef struct {
+  WebKitScriptMessageReply *reply;
+  JSCContext *context;
+  char *method, *args, *answer;
+} Call;
+
+static GThreadPool *workers;
+
+static gboolean send_answer(gpointer data) {
+  Call *call = data;
+  JSCValue *value = jsc_value_new_string(call->context, call->answer);
+  webkit_script_message_reply_return_value(call->reply, value);
+  g_object_unref(value);
+  webkit_script_message_reply_unref(call->reply);
+  g_object_unref(call->context);
+  g_free(call->method), g_free(call->args), g_free(call->answer);
+  g_free(call);
+  return G_SOURCE_REMOVE;
+}
+
+static void answer_on_worker(gpointer data, gpointer unused) {
+  (void)unused;
+  Call *call = data;
+  call->answer = g_strdup(strcmp(call->method, "GetVersion") == 0 ? "\"1.0.0\"" : "null");
+  g_idle_add_full(G_PRIORITY_DEFAULT, send_answer, call, NULL);
+}
+
+static char *property_text(JSCValue *object, const char *name) {
+  JSCValue *property = jsc_value_object_get_property(object, name);
+  char *text = jsc_value_is_string(property) ? jsc_value_to_string(property) : g_strdup("");
+  g_object_unref(property);
+  return text;
+}
+
+static void on_echo_threaded(WebKitUserContentManager *manager, JSCValue *message, WebKitScriptMessageReply *reply,
+                             gpointer unused) {
+  (void)manager, (void)unused;
+  Call *call = g_new0(Call, 1);
+  call->reply = webkit_script_message_reply_ref(reply);
+  call->context = g_object_ref(jsc_value_get_context(message));
+  call->method = property_text(message, "method");
+  call->args = property_text(message, "args");
+  g_thread_pool_push(workers, call, NULL);
+}
+
 static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *result, gpointer unused) {
   (void)manager, (void)unused;
   char *text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
@@ -148,7 +200,8 @@ static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *r
 
 int main(int argc, char **argv) {
   const char *mode = argc > 1 ? argv[1] : "";
-  const int echo = strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
+  const int threaded = strcmp(mode, "--echo-threaded") == 0;
+  const int echo = threaded || strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
   if (strcmp(mode, "--sandboxed") == 0) webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
   const char *page = strcmp(mode, "--ticking") == 0   ? ticking_page
                      : strcmp(mode, "--rolling") == 0 ? rolling_page
@@ -196,7 +249,10 @@ int main(int argc, char **argv) {
     webkit_web_context_register_uri_scheme(context, "bare", serve, measuring_page, g_free);
     WebKitUserContentManager *manager = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", NULL);
-    g_signal_connect(manager, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), NULL);
+    /* As many workers as Velmo's bridge keeps. */
+    if (threaded) workers = g_thread_pool_new(answer_on_worker, NULL, CLAMP(g_get_num_processors(), 2, 4), TRUE, NULL);
+    g_signal_connect(manager, "script-message-with-reply-received::echo",
+                     threaded ? G_CALLBACK(on_echo_threaded) : G_CALLBACK(on_echo), NULL);
     webkit_user_content_manager_register_script_message_handler(manager, "done");
     g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), NULL);
     webkit_web_view_load_uri(view, "bare://page/");
