@@ -6,13 +6,17 @@
 # Prints, as shipped and with WebKit's accelerated compositing off, the
 # median exec-to-first-painted-frame time and the median PSS of
 # the whole process tree (app + WebKit's web and network processes) after
-# 5 s idle, and Velmo's ratio to each bare window for each.
+# 5 s idle, and Velmo's ratio to each bare window for each. A third bare
+# window, sandboxed, draws Velmo's look without any script: the default
+# wallpaper under its veil and a clock-sized MM:SS (the floor of that look).
 # VELMO_EXE overrides the executable (default build/default/velmo).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
 idle_seconds=5
+# The wallpaper a first start shows.
+wallpaper="$root/frontend/src/assets/wallpapers/lofi-cafe.jpg"
 source "$root/bench/lib/common.sh"
 cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11
 
@@ -41,20 +45,20 @@ median() {  # median FILE
 report() {  # report TITLE SUFFIX
   local name figure title unit
   printf '\n%s (median of %s runs)\n' "$1" "$runs"
-  printf '%-34s %12s %12s %8s %14s %8s\n' "" velmo bare ratio "bare sandboxed" ratio
+  printf '%-34s %12s %12s %8s %14s %8s %14s %8s\n' "" velmo bare ratio "bare sandboxed" ratio "bare look" ratio
   for figure in frame window pss; do
     case "$figure" in
       frame) title="exec to first painted frame" unit=ms ;;
       window) title="  of which: exec to window shown" unit=ms ;;
       pss) title="process tree PSS after 5 s idle" unit=MiB ;;
     esac
-    for name in velmo bare bare-sandboxed; do median "$work/$name$2.$figure"; done | xargs |
+    for name in velmo bare bare-sandboxed bare-look; do median "$work/$name$2.$figure"; done | xargs |
       awk -v title="$title" -v unit="$unit" '{
         d = unit == "MiB" ? 1024 : 1
-        printf "%-34s %9.1f %-3s %8.1f %-3s %8.2f %10.1f %-3s %8.2f\n", title,
-          $1 / d, unit, $2 / d, unit, $1 / $2, $3 / d, unit, $1 / $3 }'
+        printf "%-34s %9.1f %-3s %8.1f %-3s %8.2f %10.1f %-3s %8.2f %10.1f %-3s %8.2f\n", title,
+          $1 / d, unit, $2 / d, unit, $1 / $2, $3 / d, unit, $1 / $3, $4 / d, unit, $1 / $4 }'
   done
-  for name in velmo bare bare-sandboxed; do
+  for name in velmo bare bare-sandboxed bare-look; do
     printf 'each run, first frame in ms, %s: %s\n' "$name" "$(sort -n "$work/$name$2.frame" | xargs)"
   done
 }
@@ -67,9 +71,12 @@ for ((run = 1; run <= runs; run++)); do
   measure velmo "$velmo"
   measure bare "$tools/bare-window"
   measure bare-sandboxed "$tools/bare-window" --sandboxed
+  measure bare-look "$tools/bare-window" --sandboxed --clock --wallpaper "$wallpaper"
   measure velmo-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$velmo"
   measure bare-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window"
   measure bare-sandboxed-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window" --sandboxed
+  measure bare-look-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window" --sandboxed --clock \
+    --wallpaper "$wallpaper"
 done
 
 report "As shipped" ""

@@ -1,9 +1,9 @@
 /* The yardstick the benchmarks hold Velmo against: a GTK 3 window of Velmo's
  * size and dark background holding a WebKitGTK web view on a one-line page.
  *   bare-window            a static line (start-up and memory)
- *   bare-window --sandboxed
- *                          that, with the web process in WebKit's bubblewrap
- *                          sandbox as Velmo runs it (start-up and memory)
+ *   bare-window --sandboxed [MODE...]
+ *                          any of these, with the web process in WebKit's
+ *                          bubblewrap sandbox as Velmo runs it
  *   bare-window --ticking  the line rewritten four times a second (CPU)
  *   bare-window --rolling  that, and one clock-sized digit sliding in for
  *                          400 ms each second (the floor of a rolling clock)
@@ -199,10 +199,15 @@ static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *r
 }
 
 int main(int argc, char **argv) {
+  /* --sandboxed may come before any mode. */
+  const int sandboxed = argc > 1 && strcmp(argv[1], "--sandboxed") == 0;
+  if (sandboxed) {
+    webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
+    argc--, argv++;
+  }
   const char *mode = argc > 1 ? argv[1] : "";
   const int threaded = strcmp(mode, "--echo-threaded") == 0;
   const int echo = threaded || strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
-  if (strcmp(mode, "--sandboxed") == 0) webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
   const char *page = strcmp(mode, "--ticking") == 0   ? ticking_page
                      : strcmp(mode, "--rolling") == 0 ? rolling_page
                      : strcmp(mode, "--clock") == 0   ? clock_page
