@@ -13,6 +13,10 @@ export default defineConfig({
     // The shell serves these files from memory; keep pictures as files so
     // they stay out of the script bundle.
     assetsInlineLimit: 0,
+    // WebKit does not hand a module preloaded by <link rel="modulepreload">
+    // to the import() that follows on this scheme: each lazy screen's chunks
+    // were fetched and held twice. The import() fetches what it needs.
+    modulePreload: false,
   },
   test: {
     environment: "jsdom",
