@@ -82,8 +82,8 @@ test("bridge round trip", async () => {
     const velmo = { median: median(times), p99: percentile(times, 99) };
     await app.quit();
     const bareRoundTrip = async (mode) => {
-      const [median, p99] = (await bareFigures([mode])).round_trip_ms;
-      return { median, p99 };
+      const [middle, p99] = (await bareFigures([mode])).round_trip_ms;
+      return { median: middle, p99 };
     };
     const bare = await bareRoundTrip("--echo");
     const threaded = await bareRoundTrip("--echo-threaded");
