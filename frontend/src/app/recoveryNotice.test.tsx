@@ -2,7 +2,7 @@ import { act, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import type { BackendApi } from "@/lib/backend";
 import { installFakeBackend } from "@/test/fakeBackend";
-import { renderToaster } from "@/test/renderToaster";
+import { expectToastText, renderToaster } from "@/test/renderToaster";
 import { announceRecovery } from "./recoveryNotice";
 
 const DAMAGED = "/home/me/.config/Velmo/velmo.db.damaged-20261216-093000";
@@ -19,7 +19,7 @@ describe("announceRecovery", () => {
     ["no backup", "", "Your database was damaged and no backup was found. Velmo started empty."],
   ])("with %s restored, says what happened and where the damaged file is, until dismissed", async (_, restoredBackup, title) => {
     await announceWith(async () => ({ damagedFile: DAMAGED, restoredBackup }));
-    expect(await screen.findByText(title)).toBeVisible();
+    await expectToastText(title);
     expect(screen.getByText(`The damaged file was kept at ${DAMAGED}.`)).toBeVisible();
     expect(screen.getByRole("button", { name: "Close toast" })).toBeVisible();
   });

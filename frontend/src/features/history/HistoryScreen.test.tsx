@@ -6,7 +6,7 @@ import { formatLength, formatTimeOfDay } from "@/lib/formats";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { fakeSessionTable, sessionsBack } from "@/test/fakeSessionTable";
-import { renderToaster } from "@/test/renderToaster";
+import { expectToastText, renderToaster } from "@/test/renderToaster";
 import { HISTORY_FROM, HISTORY_TO, PAGE_SIZE } from "./historyStore";
 import { HistoryScreen, ROW_HEIGHT } from "./HistoryScreen";
 
@@ -121,7 +121,7 @@ describe("HistoryScreen", () => {
     vi.mocked(backend.DeleteSession).mockRejectedValueOnce("database is locked");
     await screen.findByText("Writing");
     await user.click(within(rowById(3)).getByRole("button", { name: "Delete" }));
-    expect(await screen.findByText("database is locked")).toBeVisible();
+    await expectToastText("database is locked");
     expect(screen.getByText("Couldn't delete the session")).toBeVisible();
     expect(shownIds()).toEqual([3, 2, 1]);
     expect(screen.queryByRole("button", { name: "Undo" })).toBeNull();
@@ -183,7 +183,7 @@ describe("HistoryScreen", () => {
 
     await user.type(minutes, "5");
     await user.click(save);
-    expect(await screen.findByText("no session with id 3")).toBeVisible();
+    await expectToastText("no session with id 3");
     expect(screen.getByText("Couldn't save the session")).toBeVisible();
     expect(screen.getByRole("dialog", { name: "Edit session" })).toBeVisible();
     expect(rowById(3)).toHaveTextContent("Writing");
@@ -203,7 +203,7 @@ describe("HistoryScreen", () => {
     const { user } = renderHistory(SMALL, answer);
     await screen.findByText("Writing");
     await user.click(screen.getByRole("button", { name: button }));
-    for (const text of texts) expect(await screen.findByText(text)).toBeVisible();
+    for (const text of texts) await expectToastText(text);
   });
 
   it("asks for the format of the button, and shows the list again after an import", async () => {
