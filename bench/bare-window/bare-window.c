@@ -134,10 +134,13 @@ static GBytes *large_answer(long mib) {
   return g_bytes_new_take(text, total);
 }
 
+/* GetVersion's answer, as JSON text. */
+static const char version_answer[] = "\"1.0.0\"";
+
 static void on_echo(WebKitUserContentManager *manager, JSCValue *message, WebKitScriptMessageReply *reply,
                     gpointer unused) {
   (void)manager, (void)unused;
-  JSCValue *version = jsc_value_new_string(jsc_value_get_context(message), "\"1.0.0\"");
+  JSCValue *version = jsc_value_new_string(jsc_value_get_context(message), version_answer);
   webkit_script_message_reply_return_value(reply, version);
   g_object_unref(version);
 }
@@ -166,7 +169,7 @@ static gboolean send_answer(gpointer data) {
 static void answer_on_worker(gpointer data, gpointer unused) {
   (void)unused;
   Call *call = data;
-  call->answer = g_strdup(strcmp(call->method, "GetVersion") == 0 ? "\"1.0.0\"" : "null");
+  call->answer = g_strdup(strcmp(call->method, "GetVersion") == 0 ? version_answer : "null");
   g_idle_add_full(G_PRIORITY_DEFAULT, send_answer, call, NULL);
 }
 
