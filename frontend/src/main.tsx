@@ -5,8 +5,6 @@ import { BrowserRouter } from "react-router";
 import { AppFrame } from "@/app/AppFrame";
 import "@/styles/index.css";
 
-document.documentElement.classList.add("dark");
-
 const loadMotionFeatures = () => import("@/app/motionFeatures").then((m) => m.default);
 
 createRoot(document.getElementById("root")!).render(
