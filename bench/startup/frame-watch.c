@@ -7,7 +7,9 @@
  *
  * "Painted" means at least 0.5 % of the sampled content differs from black
  * (nothing drawn yet) and from the window's background (10, 10, 12): the
- * page's own pixels, not the empty window's. */
+ * page's own pixels, not the empty window's. The frame counted is the first
+ * one that stays painted for HOLD_MS: a flash that the window takes back
+ * (a page shown in the wrong theme for a moment, say) is not the page. */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -159,21 +161,24 @@ int main(int argc, char **argv) {
     _exit(127);
   }
 
+  enum { HOLD_MS = 300 };
   double first_frame = -1, shown = -1;
   Window window = 0;
   while (now_ms() - start < 60000) {
     if (!window) window = find_window(d, child);
     if (window && shown < 0 && viewable(d, window)) shown = now_ms() - start;
     if (window && painted(d, window)) {
-      first_frame = now_ms() - start;
-      break;
+      if (first_frame < 0) first_frame = now_ms() - start;
+      if (now_ms() - start - first_frame >= HOLD_MS) break;
+    } else {
+      first_frame = -1;
     }
     usleep(5000);
   }
   if (first_frame < 0)
     fprintf(stderr, "frame-watch: no painted frame within 60 s\n");
   else
-    sleep(idle_seconds);
+    usleep((useconds_t)(idle_seconds * 1000 - HOLD_MS) * 1000);  /* idle counts from the first frame */
   pid_t tree[64];
   const int n = process_tree(child, tree, 64);
   if (first_frame >= 0) {
