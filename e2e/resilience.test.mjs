@@ -151,6 +151,21 @@ test("a killed web process brings the timer screen back, with the run paused", a
   }
 });
 
+test("a signal to the whole process group (Ctrl+C in a terminal) closes without reloading the page", async () => {
+  const app = await launchApp();
+  try {
+    const [webProcess] = await webProcesses(app.pid);
+    assert.ok(webProcess, "the web process is a descendant of the app");
+    // As the terminal does: the app and its web process get the signal together.
+    process.kill(app.pid, "SIGINT");
+    process.kill(webProcess, "SIGINT");
+    await waitFor(() => !isRunning(app.pid), { timeout: 5000, message: "the app to exit" });
+    assert.doesNotMatch(await app.stderr(), /the web process ended/);
+  } finally {
+    assert.equal(await app.quit(), 0);
+  }
+});
+
 test("a FIFO and a device link among the wallpapers stall neither ListWallpapers nor the exit", async () => {
   const first = await launchApp();
   await first.quit();

@@ -17,9 +17,13 @@ class GracefulClose {
   GracefulClose(const GracefulClose&) = delete;
   GracefulClose& operator=(const GracefulClose&) = delete;
 
+  // Whether a close has been asked for and the window is still waiting on the page.
+  bool underway() const { return deadline_ != 0; }
+  // Closes at once: the page can no longer answer.
+  void destroyWindow();
+
  private:
   void request();
-  void destroyWindow();
 
   GtkWindow* window_;
   WebKitWebView* view_;

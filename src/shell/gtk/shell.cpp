@@ -163,7 +163,7 @@ class Session {
         bridge_(app),
         transport_(bridge_, widgets_.view),
         closing_(widgets_.window, widgets_.view),
-        recovery_(widgets_.view, port_) {
+        recovery_(widgets_.view, port_, closing_) {
     // GTK centres the content area; once the window manager has framed the
     // window, centre the whole frame as every later centring does.
     g_signal_connect(widgets_.window, "map-event", G_CALLBACK(centreOnFirstMap), &port_);
@@ -189,7 +189,7 @@ class Session {
   GtkPort port_;
   const Bridge bridge_;
   BridgeTransport transport_;
-  const GracefulClose closing_;
+  GracefulClose closing_;
   const WebProcessRecovery recovery_;
   std::thread startup_;
 };

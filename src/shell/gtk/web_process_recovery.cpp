@@ -21,7 +21,8 @@ const char* reasonText(WebKitWebProcessTerminationReason reason) {
 
 }  // namespace
 
-WebProcessRecovery::WebProcessRecovery(WebKitWebView* view, ShellPort& port) : view_(view), port_(port) {
+WebProcessRecovery::WebProcessRecovery(WebKitWebView* view, ShellPort& port, GracefulClose& closing)
+    : view_(view), port_(port), closing_(closing) {
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebProcessRecovery::onTerminated), this);
 }
 
@@ -29,6 +30,10 @@ WebProcessRecovery::~WebProcessRecovery() { g_signal_handlers_disconnect_by_data
 
 void WebProcessRecovery::onTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                       WebProcessRecovery* self) {
+  if (self->closing_.underway()) {
+    self->closing_.destroyWindow();
+    return;
+  }
   const std::string what = std::string("the web process ended because ") + reasonText(reason);
   if (!self->budget_.take(RestartBudget::Clock::now())) {
     self->port_.logError(what + "; not reloading: it ended three times within a minute");
