@@ -177,7 +177,7 @@ int main(int argc, char **argv) {
   }
   if (first_frame < 0)
     fprintf(stderr, "frame-watch: no painted frame within 60 s\n");
-  else
+  else if (idle_seconds * 1000 > HOLD_MS)
     usleep((useconds_t)(idle_seconds * 1000 - HOLD_MS) * 1000);  /* idle counts from the first frame */
   pid_t tree[64];
   const int n = process_tree(child, tree, 64);
