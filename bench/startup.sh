@@ -4,7 +4,8 @@
 # bubblewrap sandbox Velmo uses, on a private Xvfb display with openbox:
 #   bench/startup.sh [RUNS]        (default 5 runs of each, interleaved)
 # Prints, as shipped and with WebKit's accelerated compositing off, the
-# median exec-to-first-painted-frame time and the median PSS of
+# median exec-to-first-painted-frame time (the first frame the window keeps:
+# see startup/frame-watch.c) and the median PSS of
 # the whole process tree (app + WebKit's web and network processes) after
 # 5 s idle, and Velmo's ratio to each bare window for each. A third bare
 # window, sandboxed, draws Velmo's look without any script: the default
