@@ -5,9 +5,10 @@
  * "pss_kib=<PSS of the program and all its descendants IDLE_SECONDS later>",
  * then ends the program.
  *
- * "Painted" means at least 0.5 % of the sampled content differs from black
- * (nothing drawn yet) and from the window's background (10, 10, 12): the
- * page's own pixels, not the empty window's. The frame counted is the first
+ * "Painted" means at least 0.5 % of the sampled content is brighter than
+ * near-black (some channel above kNearBlack): the page's own pixels, not the
+ * empty window's background (10, 10, 12), nor a dark page or veil over it,
+ * which a user cannot tell from the empty window. The frame counted is the first
  * one that stays painted for HOLD_MS: a flash that the window takes back
  * (a page shown in the wrong theme for a moment, say) is not the page. */
 #define _GNU_SOURCE
@@ -72,6 +73,9 @@ static int viewable(Display *d, Window w) {
   return XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable;
 }
 
+/* The brightest a channel of an unpainted pixel may be. */
+enum { kNearBlack = 24 };
+
 /* Samples nine one-pixel rows across the window, read from the screen where
  * the window lies, as a user sees it (the web view may draw through a surface
  * that the window's own image does not show). Small reads keep the probe from
@@ -90,7 +94,7 @@ static int painted(Display *d, Window w) {
     for (int x = 0; x < image->width; x++) {
       unsigned long p = XGetPixel(image, x, 0);
       int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-      int blank = (r + g + b == 0) || (abs(r - 10) <= 4 && abs(g - 10) <= 4 && abs(b - 12) <= 4);
+      int blank = r <= kNearBlack && g <= kNearBlack && b <= kNearBlack;
       differing += !blank;
       total++;
     }
