@@ -10,6 +10,9 @@
 # 5 s idle, and Velmo's ratio to each bare window for each. A third bare
 # window, sandboxed, draws Velmo's look without any script: the default
 # wallpaper under its veil and a clock-sized MM:SS (the floor of that look).
+# A fourth draws the same look as a React page served from memory on a scheme
+# of its own, as Velmo's page is (the floor of that look as a React page:
+# React alone, no router or other libraries).
 # VELMO_EXE overrides the executable (default build/default/velmo).
 set -euo pipefail
 
@@ -20,6 +23,10 @@ idle_seconds=5
 wallpaper="$root/frontend/src/assets/wallpapers/lofi-cafe.jpg"
 source "$root/bench/lib/common.sh"
 cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11
+# Bundled from standard input so that React resolves from the page's own packages.
+(cd "$root/frontend" && node_modules/.bin/esbuild --bundle --minify --format=esm --loader=jsx --jsx=automatic \
+  --define:process.env.NODE_ENV='"production"' --log-level=warning) \
+  <"$root/bench/startup/react-look.jsx" >"$tools/react-look.js"
 
 # measure NAME [VAR=VALUE...] PROGRAM [ARG...]: one cold start in a fresh home folder;
 # appends the figures to $work/NAME.window, $work/NAME.frame and $work/NAME.pss.
@@ -46,24 +53,27 @@ median() {  # median FILE
 report() {  # report TITLE SUFFIX
   local name figure title unit
   printf '\n%s (median of %s runs)\n' "$1" "$runs"
-  printf '%-34s %12s %12s %8s %14s %8s %14s %8s\n' "" velmo bare ratio "bare sandboxed" ratio "bare look" ratio
+  printf '%-34s %12s %12s %8s %14s %8s %14s %8s %14s %8s\n' "" velmo bare ratio "bare sandboxed" ratio "bare look" ratio \
+    "React look" ratio
   for figure in frame window pss; do
     case "$figure" in
       frame) title="exec to first painted frame" unit=ms ;;
       window) title="  of which: exec to window shown" unit=ms ;;
       pss) title="process tree PSS after 5 s idle" unit=MiB ;;
     esac
-    for name in velmo bare bare-sandboxed bare-look; do median "$work/$name$2.$figure"; done | xargs |
+    for name in "${names[@]}"; do median "$work/$name$2.$figure"; done | xargs |
       awk -v title="$title" -v unit="$unit" '{
         d = unit == "MiB" ? 1024 : 1
-        printf "%-34s %9.1f %-3s %8.1f %-3s %8.2f %10.1f %-3s %8.2f %10.1f %-3s %8.2f\n", title,
-          $1 / d, unit, $2 / d, unit, $1 / $2, $3 / d, unit, $1 / $3, $4 / d, unit, $1 / $4 }'
+        printf "%-34s %9.1f %-3s", title, $1 / d, unit
+        for (i = 2; i <= NF; i++) printf " %*.1f %-3s %8.2f", i == 2 ? 8 : 10, $i / d, unit, $1 / $i
+        printf "\n" }'
   done
-  for name in velmo bare bare-sandboxed bare-look; do
+  for name in "${names[@]}"; do
     printf 'each run, first frame in ms, %s: %s\n' "$name" "$(sort -n "$work/$name$2.frame" | xargs)"
   done
 }
 
+names=(velmo bare bare-sandboxed bare-look react-look)
 # Both as shipped, then both with WebKit's accelerated compositing off: with
 # no GPU (Xvfb, llvmpipe) compositing is software GL, which dominates the
 # first frame of a page with blurred, layered content.
@@ -73,11 +83,14 @@ for ((run = 1; run <= runs; run++)); do
   measure bare "$tools/bare-window"
   measure bare-sandboxed "$tools/bare-window" --sandboxed
   measure bare-look "$tools/bare-window" --sandboxed --clock --wallpaper "$wallpaper"
+  measure react-look "$tools/bare-window" --sandboxed --react "$tools/react-look.js" --wallpaper "$wallpaper"
   measure velmo-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$velmo"
   measure bare-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window"
   measure bare-sandboxed-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window" --sandboxed
   measure bare-look-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window" --sandboxed --clock \
     --wallpaper "$wallpaper"
+  measure react-look-nocomp WEBKIT_DISABLE_COMPOSITING_MODE=1 "$tools/bare-window" --sandboxed \
+    --react "$tools/react-look.js" --wallpaper "$wallpaper"
 done
 
 report "As shipped" ""

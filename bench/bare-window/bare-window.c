@@ -12,6 +12,12 @@
  *   ... --wallpaper FILE   after --ticking, --rolling or --clock: that page
  *                          over the picture FILE under a 40 % black veil, as
  *                          Velmo's default background is drawn
+ *   bare-window --react SCRIPT --wallpaper FILE
+ *                          the --clock look over the wallpaper drawn by a React
+ *                          page, the bundled SCRIPT (startup/react-look.jsx),
+ *                          served with the picture from memory on a scheme of
+ *                          its own, as Velmo serves its page (the floor of that
+ *                          look as a React page)
  *   bare-window --echo     the floor of a bridge call: the page posts Velmo's
  *                          message shape to a handler that replies at once,
  *                          and prints the round trip (the mean of batches of
@@ -113,15 +119,47 @@ static long status_kib(const char *name) {
   return kib;
 }
 
-static void serve(WebKitURISchemeRequest *request, gpointer page) {
-  const int is_answer = strcmp(webkit_uri_scheme_request_get_path(request), "/answer") == 0;
-  GBytes *body = is_answer ? g_bytes_ref(answer) : g_bytes_new(page, strlen(page));
-  GInputStream *stream = g_memory_input_stream_new_from_bytes(body);
-  webkit_uri_scheme_request_finish(request, stream, (gint64)g_bytes_get_size(body),
-                                   is_answer ? "application/json" : "text/html");
-  g_object_unref(stream);
-  g_bytes_unref(body);
+/* What the bare: scheme serves, by path: from memory, as Velmo serves its page. */
+typedef struct {
+  GBytes *body;
+  const char *mime;
+} Served;
+static GHashTable *served;
+
+static void add_served(const char *path, GBytes *body, const char *mime) {
+  Served *file = g_new(Served, 1);
+  *file = (Served){body, mime};
+  g_hash_table_insert(served, (gpointer)path, file);
 }
+
+static void serve(WebKitURISchemeRequest *request, gpointer unused) {
+  (void)unused;
+  const Served *file = g_hash_table_lookup(served, webkit_uri_scheme_request_get_path(request));
+  if (file == NULL) {
+    GError *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not served");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  GInputStream *stream = g_memory_input_stream_new_from_bytes(file->body);
+  webkit_uri_scheme_request_finish(request, stream, (gint64)g_bytes_get_size(file->body), file->mime);
+  g_object_unref(stream);
+}
+
+/* The contents of FILE, or NULL after saying why. */
+static GBytes *file_bytes(const char *path) {
+  GError *error = NULL;
+  char *contents;
+  gsize size;
+  if (!g_file_get_contents(path, &contents, &size, &error)) {
+    fprintf(stderr, "bare-window: %s\n", error->message);
+    g_error_free(error);
+    return NULL;
+  }
+  return g_bytes_new_take(contents, size);
+}
+
+static GBytes *text_bytes(const char *text) { return g_bytes_new(text, strlen(text)); }
 
 /* ["data:image/jpeg;base64,AAAA...A"] of `mib` MiB of Base64 text. */
 static GBytes *large_answer(long mib) {
@@ -201,6 +239,19 @@ static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *r
   gtk_main_quit();
 }
 
+/* The page of --react: the bundled script fills #root. */
+static const char react_page[] =
+    "<!doctype html><html style=\"background:#111\"><body style=\"margin:0\"><div id=\"root\"></div>"
+    "<script type=\"module\" src=\"/look.js\"></script></body></html>";
+
+/* A page of its own origin on the bare: scheme, served from memory like Velmo's. */
+static void load_served(WebKitWebView *view) {
+  WebKitWebContext *context = webkit_web_view_get_context(view);
+  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "bare");
+  webkit_web_context_register_uri_scheme(context, "bare", serve, NULL, NULL);
+  webkit_web_view_load_uri(view, "bare://page/");
+}
+
 int main(int argc, char **argv) {
   /* --sandboxed may come before any mode. */
   const int sandboxed = argc > 1 && strcmp(argv[1], "--sandboxed") == 0;
@@ -211,12 +262,25 @@ int main(int argc, char **argv) {
   const char *mode = argc > 1 ? argv[1] : "";
   const int threaded = strcmp(mode, "--echo-threaded") == 0;
   const int echo = threaded || strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
+  served = g_hash_table_new(g_str_hash, g_str_equal);
+  if (strcmp(mode, "--react") == 0) {
+    /* --react SCRIPT --wallpaper FILE */
+    GBytes *script = argc > 4 && strcmp(argv[3], "--wallpaper") == 0 ? file_bytes(argv[2]) : NULL;
+    GBytes *wallpaper = script ? file_bytes(argv[4]) : NULL;
+    if (wallpaper == NULL) {
+      fprintf(stderr, "bare-window: --react SCRIPT --wallpaper FILE\n");
+      return 2;
+    }
+    add_served("/", text_bytes(react_page), "text/html");
+    add_served("/look.js", script, "text/javascript");
+    add_served("/wallpaper.jpg", wallpaper, "image/jpeg");
+  }
   const char *page = strcmp(mode, "--ticking") == 0   ? ticking_page
                      : strcmp(mode, "--rolling") == 0 ? rolling_page
                      : strcmp(mode, "--clock") == 0   ? clock_page
                                                       : static_page;
   char *with_wallpaper = NULL;
-  if (argc > 3 && strcmp(argv[2], "--wallpaper") == 0) {
+  if (g_hash_table_size(served) == 0 && argc > 3 && strcmp(argv[2], "--wallpaper") == 0) {
     char *uri = g_filename_to_uri(argv[3], NULL, NULL);
     if (uri == NULL) {
       fprintf(stderr, "bare-window: %s is not an absolute path\n", argv[3]);
@@ -246,15 +310,13 @@ int main(int argc, char **argv) {
   webkit_web_view_set_background_color(view, &background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   if (echo || measured_answer) {
-    /* A page of its own origin, served from memory like Velmo's. */
     if (measured_answer) {
       answer = large_answer(argc > 2 ? atol(argv[2]) : 128);
       answer_built_kib = status_kib("VmRSS");
+      add_served("/answer", answer, "application/json");
     }
     char *measuring_page = g_strdup_printf(echo ? echo_page : answer_page, sort_and_report);
-    WebKitWebContext *context = webkit_web_view_get_context(view);
-    webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "bare");
-    webkit_web_context_register_uri_scheme(context, "bare", serve, measuring_page, g_free);
+    add_served("/", g_bytes_new_take(measuring_page, strlen(measuring_page)), "text/html");
     WebKitUserContentManager *manager = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", NULL);
     /* As many workers as Velmo's bridge keeps. */
@@ -263,7 +325,9 @@ int main(int argc, char **argv) {
                      threaded ? G_CALLBACK(on_echo_threaded) : G_CALLBACK(on_echo), NULL);
     webkit_user_content_manager_register_script_message_handler(manager, "done");
     g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), NULL);
-    webkit_web_view_load_uri(view, "bare://page/");
+  }
+  if (g_hash_table_size(served) > 0) {
+    load_served(view);
   } else {
     /* A file: base lets the page show the wallpaper file. */
     webkit_web_view_load_html(view, page, with_wallpaper ? "file:///" : NULL);
