@@ -59,8 +59,11 @@ WebKitWebContext* newWebContext() {
   g_object_unref(data);
   // The web process runs in bubblewrap, seeing only what rendering needs.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
-  // One local page: no need for the memory a browser's page cache takes.
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // Not the document viewer's model: it drops a resource the moment nothing
+  // uses it, so the wallpaper the first frame shows before the page's script
+  // runs was fetched and decoded again for the page, and a preload was
+  // fetched twice. This one keeps a moderate cache of the page's own files.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   registerAppScheme(context);
   return context;
 }
