@@ -159,8 +159,6 @@ static GBytes *file_bytes(const char *path) {
   return g_bytes_new_take(contents, size);
 }
 
-static GBytes *text_bytes(const char *text) { return g_bytes_new(text, strlen(text)); }
-
 /* ["data:image/jpeg;base64,AAAA...A"] of `mib` MiB of Base64 text. */
 static GBytes *large_answer(long mib) {
   const char head[] = "[\"data:image/jpeg;base64,", tail[] = "\"]";
@@ -262,8 +260,9 @@ int main(int argc, char **argv) {
   const char *mode = argc > 1 ? argv[1] : "";
   const int threaded = strcmp(mode, "--echo-threaded") == 0;
   const int echo = threaded || strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
+  const int react = strcmp(mode, "--react") == 0;
   served = g_hash_table_new(g_str_hash, g_str_equal);
-  if (strcmp(mode, "--react") == 0) {
+  if (react) {
     /* --react SCRIPT --wallpaper FILE */
     GBytes *script = argc > 4 && strcmp(argv[3], "--wallpaper") == 0 ? file_bytes(argv[2]) : NULL;
     GBytes *wallpaper = script ? file_bytes(argv[4]) : NULL;
@@ -271,7 +270,7 @@ int main(int argc, char **argv) {
       fprintf(stderr, "bare-window: --react SCRIPT --wallpaper FILE\n");
       return 2;
     }
-    add_served("/", text_bytes(react_page), "text/html");
+    add_served("/", g_bytes_new_static(react_page, strlen(react_page)), "text/html");
     add_served("/look.js", script, "text/javascript");
     add_served("/wallpaper.jpg", wallpaper, "image/jpeg");
   }
@@ -280,7 +279,7 @@ int main(int argc, char **argv) {
                      : strcmp(mode, "--clock") == 0   ? clock_page
                                                       : static_page;
   char *with_wallpaper = NULL;
-  if (g_hash_table_size(served) == 0 && argc > 3 && strcmp(argv[2], "--wallpaper") == 0) {
+  if (!react && argc > 3 && strcmp(argv[2], "--wallpaper") == 0) {
     char *uri = g_filename_to_uri(argv[3], NULL, NULL);
     if (uri == NULL) {
       fprintf(stderr, "bare-window: %s is not an absolute path\n", argv[3]);
