@@ -60,9 +60,9 @@ WebKitWebContext* newWebContext() {
   // The web process runs in bubblewrap, seeing only what rendering needs.
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   // Not the document viewer's model: it drops a resource the moment nothing
-  // uses it, so the wallpaper the first frame shows before the page's script
-  // runs was fetched and decoded again for the page, and a preload was
-  // fetched twice. This one keeps a moderate cache of the page's own files.
+  // uses it, so the wallpaper drawn before the page's script runs would be
+  // fetched and decoded again when the background layer takes it over. This
+  // one keeps a moderate cache of the page's own files.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   registerAppScheme(context);
   return context;
