@@ -54,15 +54,28 @@ const SETTINGS_SETTLED = `
   return document.querySelector("h1")?.textContent === "Settings" && !document.querySelector("[inert]");
 `;
 
-async function seedYear(driver) {
+// Today's session must lie between midnight and now, and last whole minutes.
+async function afterTodaysFirstMinute() {
   const now = new Date();
+  const sinceMidnight = now - new Date(now.getFullYear(), now.getMonth(), now.getDate());
+  if (sinceMidnight < 60_000) await new Promise((resolve) => setTimeout(resolve, 60_000 - sinceMidnight + 100));
+  return new Date();
+}
+
+async function seedYear(driver) {
+  const now = await afterTodaysFirstMinute();
+  const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate());
   const sessions = [];
   for (let k = DAYS - 1; k >= 0; k--) {
-    // 09:00 local time on each of the last 365 days, 20 to 79 minutes long.
+    // 09:00 local time on each of the last 365 days, 20 to 79 minutes long;
+    // before 09:00, today's is as much of that as has passed since midnight.
     const day = new Date(now.getFullYear(), now.getMonth(), now.getDate() - k, 9);
-    if (day > now) day.setTime(now.getTime() - 3600_000);
+    let durationSec = (20 + (k % 60)) * 60;
+    if (day > now) {
+      day.setTime(Math.max(midnight.getTime(), now.getTime() - durationSec * 1000));
+      durationSec = Math.min(durationSec, Math.floor((now - day) / 60_000) * 60);
+    }
     const startedAt = Math.floor(day.getTime() / 1000);
-    const durationSec = (20 + (k % 60)) * 60;
     sessions.push({
       id: 0, startedAt, endedAt: startedAt + durationSec, durationSec,
       plannedSec: 0, label: "", completed: true,
