@@ -88,6 +88,16 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
   }
 }
 
+// Each URL is released as the list is built: every picture must still arrive whole, in name order.
+TEST_F(BridgeCalls, WallpaperListHoldsEveryPictureInNameOrder) {
+  std::ofstream(mediaDir() + "/b.png") << "hi";
+  std::ofstream(mediaDir() + "/a.jpg") << "abc";
+  const auto listed = call("ListWallpapers", "[]");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(*listed, R"([{"name":"a.jpg","url":"data:image/jpeg;base64,YWJj"},)"
+                     R"({"name":"b.png","url":"data:image/png;base64,aGk="}])");
+}
+
 TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {
   const struct {
     std::string_view method, args, error;

@@ -73,15 +73,17 @@ std::string encode(const Wallpaper& wallpaper) {
   return object;
 }
 
-std::string encode(const std::vector<Wallpaper>& wallpapers) {
+std::string encode(std::vector<Wallpaper> wallpapers) {
   std::size_t size = 2;
   for (const Wallpaper& wallpaper : wallpapers) size += wallpaper.Name.size() * 6 + wallpaper.URL.size() + 24;
   std::string list;
   list.reserve(size);  // the URLs are most of it: one buffer, no regrowth
   list += '[';
-  for (const Wallpaper& wallpaper : wallpapers) {
+  for (Wallpaper& wallpaper : wallpapers) {
     if (list.size() > 1) list += ',';
     appendWallpaper(list, wallpaper);
+    // Freed once copied: the list and the URLs are never both whole in memory.
+    std::string().swap(wallpaper.URL);
   }
   list += ']';
   return list;
