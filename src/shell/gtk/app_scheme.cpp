@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "shell/gtk/answer_stream.hpp"
 #include "shell/gtk/large_answers.hpp"
 #include "shell/gtk/page_files.hpp"
 
@@ -48,10 +50,10 @@ const char* mimeTypeFor(std::string_view path) {
   return "application/octet-stream";
 }
 
-void respond(WebKitURISchemeRequest* request, int status, GBytes* body, const char* mimeType) {
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+// Answers with `size` bytes from `stream`, which it takes.
+void respond(WebKitURISchemeRequest* request, int status, GInputStream* stream, std::size_t size,
+             const char* mimeType) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_status(response, status, nullptr);
   webkit_uri_scheme_response_set_content_type(response, mimeType);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -61,6 +63,10 @@ void respond(WebKitURISchemeRequest* request, int status, GBytes* body, const ch
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
+}
+
+void respond(WebKitURISchemeRequest* request, int status, GBytes* body, const char* mimeType) {
+  respond(request, status, g_memory_input_stream_new_from_bytes(body), g_bytes_get_size(body), mimeType);
 }
 
 void respondNotFound(WebKitURISchemeRequest* request) {
@@ -78,13 +84,14 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   std::string_view path = webkit_uri_scheme_request_get_path(request);
   while (path.starts_with('/')) path.remove_prefix(1);
   if (path.starts_with(LargeAnswers::kPathPrefix)) {
-    GBytes* answer = largeAnswers().take(path.substr(std::strlen(LargeAnswers::kPathPrefix)));
-    if (answer == nullptr) {
+    std::optional<std::string> answer =
+        largeAnswers().take(path.substr(std::strlen(LargeAnswers::kPathPrefix)));
+    if (!answer) {
       respondNotFound(request);
       return;
     }
-    respond(request, 200, answer, "application/json");
-    g_bytes_unref(answer);
+    const std::size_t size = answer->size();
+    respond(request, 200, newAnswerStream(std::move(*answer)), size, "application/json");
     return;
   }
   // The router's paths ("/", "/stats", "/settings") have no extension: they

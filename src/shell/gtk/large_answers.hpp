@@ -1,9 +1,9 @@
 #pragma once
 
-#include <glib.h>
-
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace velmo::gtk {
@@ -22,16 +22,17 @@ class LargeAnswers {
 
   // Keeps `json` and returns the one-time, unguessable name to fetch it by.
   std::string keep(std::string json);
-  // The answer of that name, removed from the store; nullptr when there is
+  // The answer of that name, removed from the store; nothing when there is
   // none (fetched already, or never kept).
-  GBytes* take(std::string_view name);
+  std::optional<std::string> take(std::string_view name);
 
  private:
   // A page reloaded before it fetched leaves its answer behind: only the
   // newest few are kept.
   static constexpr std::size_t kMaxKept = 8;
 
-  std::deque<std::pair<std::string, GBytes*>> kept_;
+  // Each answer under its name.
+  std::deque<std::pair<std::string, std::string>> kept_;
 };
 
 // The one store of the process's one window.
