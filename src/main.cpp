@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <iostream>
 
 #include "app/app.hpp"
@@ -7,6 +9,11 @@
 #endif
 
 int main() {
+  // Pictures and large bridge answers live for a moment. From a megabyte up,
+  // memory goes back to the system when freed, instead of staying in the
+  // allocator's heaps at the size of the largest wallpaper list for the rest of
+  // an all-day run. Set before any thread starts.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   velmo::App app;
   const velmo::gtk::WindowOptions options{
       .title = "Velmo",
