@@ -23,10 +23,6 @@ idle_seconds=5
 wallpaper="$root/frontend/src/assets/wallpapers/lofi-cafe.jpg"
 source "$root/bench/lib/common.sh"
 cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11
-# Bundled from standard input so that React resolves from the page's own packages.
-(cd "$root/frontend" && node_modules/.bin/esbuild --bundle --minify --format=esm --loader=jsx --jsx=automatic \
-  --define:process.env.NODE_ENV='"production"' --log-level=warning) \
-  <"$root/bench/startup/react-look.jsx" >"$tools/react-look.js"
 
 # measure NAME [VAR=VALUE...] PROGRAM [ARG...]: one cold start in a fresh home folder;
 # appends the figures to $work/NAME.window, $work/NAME.frame and $work/NAME.pss.

@@ -2,8 +2,8 @@
 # CPU cost of Velmo against a bare GTK + WebKitGTK window, each on a private
 # Xvfb display with openbox:
 #   [ROUNDS=N] bench/timer-cpu.sh [SECONDS [ROW...]]    (default 30 s, every row;
-#   rows: rolling rolling-floor rolling-look plain plain-look compact shader
-#   rest)
+#   rows: rolling rolling-floor rolling-look plain plain-look plain-react
+#   compact shader rest)
 # Prints the CPU time of each whole process tree (app + WebKit's web and
 # network processes) over the window, as a share of one core, beside its
 # reference and the ratio:
@@ -16,7 +16,9 @@
 #   The "look" rows hold Velmo against bare pages that draw what its timer
 #   screen must show, without a framework: the sliding digit, or a
 #   clock-sized text rewritten each second, over the default wallpaper under
-#   the same veil; the floor of that look in this web view.
+#   the same veil; the floor of that look in this web view. The "plain-react" row
+#   holds the plain digits against that clock drawn by a React page
+#   (startup/react-look.jsx): the floor of the look as a React page.
 # ROUNDS (default 1) measures everything that many times, round after round,
 # and prints the medians, each round's figures below: on a shared virtual
 # machine single runs of the same build spread by a third.
@@ -155,15 +157,16 @@ measure_velmo_case() {  # measure_velmo_case NAME
   esac
 }
 declare -A velmo_case=([rolling]=rolling [rolling-floor]=rolling [rolling-look]=rolling [plain]=plain
-  [plain-look]=plain [compact]=compact [shader]=shader [rest]=rest)
+  [plain-look]=plain [plain-react]=plain [compact]=compact [shader]=shader [rest]=rest)
 declare -A reference=([rolling]=ticking [rolling-floor]=sliding [rolling-look]=sliding_look [plain]=ticking
-  [plain-look]=clock_look [compact]=ticking [shader]=ticking [rest]=static)
+  [plain-look]=clock_look [plain-react]=react_look [compact]=ticking [shader]=ticking [rest]=static)
 declare -A label=(
   [rolling]="running, rolling digits (default)"
   [rolling-floor]="  the same against a bare page sliding a digit"
   [rolling-look]="  the same against that digit over the wallpaper"
   [plain]="running, plain digits"
   [plain-look]="  the same against a bare clock over the wallpaper"
+  [plain-react]="  the same against that clock as a React page"
   [compact]="running, compact mode"
   [shader]="running, Mesh Gradient shader backdrop"
   [rest]="at rest, timer screen (bare: static page)"
@@ -176,12 +179,13 @@ bare_args() {
     sliding) args=(--rolling) ;;
     sliding_look) args=(--rolling --wallpaper "$wallpaper") ;;
     clock_look) args=(--clock --wallpaper "$wallpaper") ;;
+    react_look) args=(--react "$tools/react-look.js" --wallpaper "$wallpaper") ;;
     static) args=() ;;
   esac
 }
 
 rows=("${@:2}")
-[ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor rolling-look plain plain-look compact shader rest)
+[ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor rolling-look plain plain-look plain-react compact shader rest)
 for row in "${rows[@]}"; do
   [ -n "${velmo_case[$row]:-}" ] || { echo "$0: unknown row $row (${!velmo_case[*]})" >&2; exit 2; }
 done
