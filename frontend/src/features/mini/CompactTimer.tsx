@@ -1,12 +1,17 @@
 import { m } from "framer-motion";
 import { Maximize2, Pause, Play } from "lucide-react";
 import { BackgroundLayer } from "@/features/appearance/BackgroundLayer";
+import { ClockText } from "@/features/timer/ClockText";
 import { useClockText } from "@/features/timer/useClockText";
 import { useTimerStore } from "@/features/timer/timerStore";
 import { useMiniModeStore } from "./miniModeStore";
 
 function CompactClock() {
-  return <div className="font-mono text-4xl font-semibold tabular-nums drop-shadow-lg">{useClockText()}</div>;
+  return (
+    <div className="font-mono text-4xl font-semibold tabular-nums drop-shadow-lg">
+      <ClockText text={useClockText()} />
+    </div>
+  );
 }
 
 /**

@@ -81,11 +81,14 @@ describe("TimerScreen", () => {
     expect(clock()).toHaveAccessibleName("00:00");
   });
 
-  it("shows plain clock text when the digit animation is off", () => {
+  it("shows plain clock text when the digit animation is off, redrawn as it runs", () => {
     useAppearanceStore.setState({ timerAnimation: false });
     renderScreen();
     expect(clock()).toHaveTextContent(/^00:00$/);
     expect(clock().querySelector('[data-slot="digit-layer"]')).toBeNull();
+    act(() => useTimerStore.getState().toggle());
+    passes(61_250);
+    expect(clock()).toHaveTextContent(/^01:01$/);
   });
 
   it("shows plain digits while the desktop asks for less motion, leaving the stored switch on", () => {

@@ -5,6 +5,7 @@ import { useAppearanceStore } from "@/features/appearance/appearanceStore";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { formatClock } from "@/lib/formats";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
+import { ClockText } from "./ClockText";
 import { ControlButton } from "./ControlButton";
 import { LabelField } from "./LabelField";
 import { RollingDigits } from "./RollingDigits";
@@ -60,7 +61,7 @@ function ClockFace() {
         !rolling && CLOCK_TEXT_SHADOW,
       )}
     >
-      {rolling ? <RollingDigits value={text} shadowClassName={CLOCK_TEXT_SHADOW} /> : text}
+      {rolling ? <RollingDigits value={text} shadowClassName={CLOCK_TEXT_SHADOW} /> : <ClockText text={text} />}
     </div>
   );
 }
