@@ -1,3 +1,5 @@
+// First: React's scheduler looks for the engine's task primitives as it loads.
+import "@/lib/pageImmediate";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { LazyMotion, MotionConfig } from "framer-motion";
