@@ -133,7 +133,9 @@ export function TimerScreen() {
       <Controls />
       <LabelField />
       <LapList />
-      <p className="absolute bottom-5 text-xs text-white/40">{HINT}</p>
+      {/* Placed by its own insets: placed where the column would put it, it was
+          painted again with every change of the clock above. */}
+      <p className="absolute inset-x-0 bottom-5 text-center text-xs text-white/40">{HINT}</p>
     </div>
   );
 }
