@@ -6,7 +6,9 @@
 #   compact shader rest)
 # Prints the CPU time of each whole process tree (app + WebKit's web and
 # network processes) over the window, as a share of one core, beside its
-# reference and the ratio:
+# reference and the ratio, then the wake-ups of the same trees (their
+# threads' voluntary context switches) per second, the cost that keeps a
+# laptop's processor out of its deep sleep states:
 #   running (started by a real Space key) with the rolling digits (the
 #   default), with plain digits, in compact mode and over a shader backdrop,
 #   each against a bare page that rewrites a line of text four times a second;
@@ -31,8 +33,8 @@ seconds="${1:-30}"
 settle_seconds=6
 source "$root/bench/lib/common.sh"
 
-# tree_ticks PID: user + system clock ticks of PID and all its descendants.
-tree_ticks() {
+# tree_pids PID: PID and all its descendants.
+tree_pids() {
   local all=("$1") queue=("$1") pid child
   while [ ${#queue[@]} -gt 0 ]; do
     pid="${queue[0]}"
@@ -42,8 +44,13 @@ tree_ticks() {
       queue+=("$child")
     done
   done
-  local total=0 stat fields
-  for pid in "${all[@]}"; do
+  echo "${all[@]}"
+}
+
+# tree_ticks PID: user + system clock ticks of PID's tree.
+tree_ticks() {
+  local total=0 pid stat fields
+  for pid in $(tree_pids "$1"); do
     stat="$(cat /proc/"$pid"/stat 2>/dev/null)" || continue
     # Fields after the parenthesised command name; utime and stime are 14 and 15.
     read -ra fields <<<"${stat##*) }"
@@ -52,13 +59,28 @@ tree_ticks() {
   echo "$total"
 }
 
-# measure PID: CPU of PID's tree over $seconds, in % of one core.
+# tree_wakeups PID: voluntary context switches of every thread of PID's
+# tree; each is a thread going to sleep until something wakes it.
+tree_wakeups() {
+  local statuses=() pid
+  for pid in $(tree_pids "$1"); do statuses+=(/proc/"$pid"/task/*/status); done
+  cat "${statuses[@]}" 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+
+# Each measured figure, by case name: the figures of every round so far.
+declare -A figures=() wakeup_figures=()
+
+# measure NAME PID: adds the CPU of PID's tree over $seconds, in % of one
+# core, to figures[NAME] and its wake-ups per second to wakeup_figures[NAME].
 measure() {
-  local before after
-  before="$(tree_ticks "$1")"
+  local ticks wakeups
+  ticks="$(tree_ticks "$2")"
+  wakeups="$(tree_wakeups "$2")"
   sleep "$seconds"
-  after="$(tree_ticks "$1")"
-  awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+  ticks=$(($(tree_ticks "$2") - ticks))
+  wakeups=$(($(tree_wakeups "$2") - wakeups))
+  figures[$1]+=" $(awk -v t=$ticks -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }')"
+  wakeup_figures[$1]+=" $((wakeups / seconds))"
 }
 
 # new_home: a fresh home folder; prints its path.
@@ -110,11 +132,8 @@ window_of() {
   echo "$window"
 }
 
-# Each measured figure, by case name: the figures of every round so far.
-declare -A figures=()
-
 # measure_velmo NAME HOME [KEY...]: starts Velmo in HOME, presses the keys
-# (none: left at rest), adds the CPU figure to figures[NAME].
+# (none: left at rest), adds its figures to NAME's.
 measure_velmo() {
   local name="$1" home="$2" window
   shift 2
@@ -127,13 +146,13 @@ measure_velmo() {
     xdotool key --delay 500 "$@"
     sleep 2
   fi
-  figures[$name]+=" $(measure "$started")"
+  measure "$name" "$started"
   if [ -n "${VELMO_SHOT:-}" ]; then import -window root "${VELMO_SHOT%.png}-$name.png"; fi
   stop "$started"
 }
 
-# measure_bare NAME [OPTION...]: adds the bare window's CPU figure to
-# figures[NAME] (see bare-window.c).
+# measure_bare NAME [OPTION...]: adds the bare window's figures to NAME's
+# (see bare-window.c).
 measure_bare() {
   local name="$1"
   shift
@@ -141,7 +160,7 @@ measure_bare() {
   start "" "$tools/bare-window" "$@"
   window_of "$started" >/dev/null
   sleep $((settle_seconds + 2))
-  figures[$name]+=" $(measure "$started")"
+  measure "$name" "$started"
   stop "$started"
 }
 
@@ -212,15 +231,23 @@ median() {  # median FIGURE...
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-printf '%-48s %10s %10s %8s\n' "CPU over ${seconds} s, % of one core${ROUNDS:+, medians of $rounds rounds}" velmo bare ratio
-for row in "${rows[@]}"; do
-  case_name="${velmo_case[$row]}"
-  bare="${reference[$row]}"
-  # shellcheck disable=SC2086  # the figures are a space-separated list
-  awk -v l="${label[$row]}" -v v="$(median ${figures[$case_name]})" -v b="$(median ${figures[$bare]})" \
-    'BEGIN { printf "%-48s %9.1f%% %9.1f%% %8.2f\n", l, v, b, (b > 0 ? v / b : 0) }'
-done
-if [ "$rounds" -gt 1 ]; then
-  echo "each round, % of one core:"
-  for name in "${!figures[@]}"; do printf '  %-14s %s\n' "$name" "${figures[$name]# }"; done | sort
-fi
+# print_table TITLE UNIT FIGURES: each row's median figures from the array
+# named FIGURES, Velmo's beside its reference's, and their ratio.
+print_table() {
+  local -n table="$3"
+  local row
+  printf '%-48s %10s %10s %8s\n' "$1${ROUNDS:+, medians of $rounds rounds}" velmo bare ratio
+  for row in "${rows[@]}"; do
+    # shellcheck disable=SC2086  # the figures are a space-separated list
+    awk -v l="${label[$row]}" -v u="$2" -v v="$(median ${table[${velmo_case[$row]}]})" \
+      -v b="$(median ${table[${reference[$row]}]})" \
+      'BEGIN { printf "%-48s %8.1f%-2s %8.1f%-2s %8.2f\n", l, v, u, b, u, (b > 0 ? v / b : 0) }'
+  done
+  if [ "$rounds" -gt 1 ]; then
+    echo "each round:"
+    for row in "${!table[@]}"; do printf '  %-14s %s\n' "$row" "${table[$row]# }"; done | sort
+  fi
+}
+
+print_table "CPU over ${seconds} s, % of one core" "%" figures
+print_table "wake-ups per second" "/s" wakeup_figures
