@@ -1,9 +1,9 @@
 /**
  * React's scheduler hands its work to `setImmediate` when the engine has one
  * and to a MessageChannel otherwise. WebKit carries every MessageChannel
- * message through its network process, so each React update woke two more
- * processes, four IPC messages in all; a message posted to this window stays
- * in the page's own process. Installed before React loads (see main.tsx).
+ * message through its network process, so each React update cost a round
+ * trip to that process; a message posted to this window stays in the page's
+ * own process. Installed before React loads (see main.tsx).
  */
 
 // The only message this window posts to itself. One from anyone else could
