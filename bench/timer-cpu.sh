@@ -59,12 +59,16 @@ tree_ticks() {
   echo "$total"
 }
 
-# tree_wakeups PID: voluntary context switches of every thread of PID's
-# tree; each is a thread going to sleep until something wakes it.
-tree_wakeups() {
-  local statuses=() pid
-  for pid in $(tree_pids "$1"); do statuses+=(/proc/"$pid"/task/*/status); done
-  cat "${statuses[@]}" 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+# thread_switches PID: a line "TID COUNT" for every thread of PID's tree,
+# COUNT being its voluntary context switches: each is the thread going to
+# sleep until something wakes it.
+thread_switches() {
+  local pid status
+  for pid in $(tree_pids "$1"); do
+    for status in /proc/"$pid"/task/*/status; do
+      awk -v tid="$(basename "$(dirname "$status")")" '/^voluntary_ctxt_switches/ { print tid, $2 }' "$status" 2>/dev/null || true
+    done
+  done
 }
 
 # Each measured figure, by case name: the figures of every round so far.
@@ -73,14 +77,15 @@ declare -A figures=() wakeup_figures=()
 # measure NAME PID: adds the CPU of PID's tree over $seconds, in % of one
 # core, to figures[NAME] and its wake-ups per second to wakeup_figures[NAME].
 measure() {
-  local ticks wakeups
+  local ticks
   ticks="$(tree_ticks "$2")"
-  wakeups="$(tree_wakeups "$2")"
+  thread_switches "$2" >"$work/switches"
   sleep "$seconds"
   ticks=$(($(tree_ticks "$2") - ticks))
-  wakeups=$(($(tree_wakeups "$2") - wakeups))
   figures[$1]+=" $(awk -v t=$ticks -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }')"
-  wakeup_figures[$1]+=" $((wakeups / seconds))"
+  # Only threads alive at both ends: one that ended took its count with it.
+  wakeup_figures[$1]+=" $(thread_switches "$2" | awk -v s="$seconds" 'NR == FNR { before[$1] = $2; next }
+    $1 in before { n += $2 - before[$1] } END { printf "%d", n / s }' "$work/switches" -)"
 }
 
 # new_home: a fresh home folder; prints its path.
