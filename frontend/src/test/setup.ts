@@ -19,3 +19,7 @@ afterEach(() => {
   localStorage.clear();
   vi.useRealTimers();
 });
+
+// jsdom draws on no canvas and logs as much on every getContext; the page
+// already copes with a canvas that gives no context.
+HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;

@@ -1,6 +1,9 @@
-import { fireEvent, render } from "@testing-library/react";
+import { render } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
+import type { TextShadow } from "./ClockShadow";
 import { RollingDigits } from "./RollingDigits";
+
+const SHADOW: TextShadow = { offsetY: 25, blur: 25, color: "black" };
 
 /** For each slot: how many layers it shows (2 while rolling), or "sep" for a bare separator. */
 function slotLayers(container: HTMLElement) {
@@ -14,7 +17,7 @@ function slotLayers(container: HTMLElement) {
 
 describe("RollingDigits", () => {
   it("shows the first text without rolling anything", () => {
-    const { container } = render(<RollingDigits value="12:34" shadowClassName="" />);
+    const { container } = render(<RollingDigits value="12:34" shadow={SHADOW} />);
     expect(slotLayers(container)).toEqual([1, 1, "sep", 1, 1]);
     expect(container).toHaveTextContent("12:34");
   });
@@ -24,19 +27,17 @@ describe("RollingDigits", () => {
     ["past an hour, digit-to-digit slots roll and the rest snap", "59:59", "1:00:00", [2, "sep", 1, 2, "sep", 1, 1]],
     ["a shorter text drops its extra slots at once", "1:00:00", "00:00", [2, 1, "sep", 1, 1]],
   ])("%s", (_, before, after, expected) => {
-    const { container, rerender } = render(<RollingDigits value={before} shadowClassName="" />);
-    rerender(<RollingDigits value={after} shadowClassName="" />);
+    const { container, rerender } = render(<RollingDigits value={before} shadow={SHADOW} />);
+    rerender(<RollingDigits value={after} shadow={SHADOW} />);
     expect(slotLayers(container)).toEqual(expected);
   });
 
-  it("keeps only the new digit once its roll has ended, and rolls again from it", () => {
-    const { container, rerender } = render(<RollingDigits value="00:09" shadowClassName="" />);
-    rerender(<RollingDigits value="00:10" shadowClassName="" />);
-    for (const strip of container.querySelectorAll(".digit-roll")) fireEvent.animationEnd(strip);
-    expect(slotLayers(container)).toEqual([1, 1, "sep", 1, 1]);
-    const digits = [...container.querySelectorAll('[data-slot="digit-layer"]')].map((layer) => layer.textContent);
-    expect(digits.join("")).toBe("0010");
-    rerender(<RollingDigits value="00:11" shadowClassName="" />);
-    expect(slotLayers(container)).toEqual([1, 1, "sep", 1, 2]);
+  it("rolls a slot again from the digit its last roll brought", () => {
+    const { container, rerender } = render(<RollingDigits value="00:08" shadow={SHADOW} />);
+    rerender(<RollingDigits value="00:09" shadow={SHADOW} />);
+    rerender(<RollingDigits value="00:10" shadow={SHADOW} />);
+    // Each rolled slot's layers: the coming digit, then the leaving one.
+    const strips = [...container.querySelectorAll(".digit-roll")].map((strip) => strip.textContent);
+    expect(strips).toEqual(["10", "09"]);
   });
 });

@@ -1,10 +1,10 @@
 import { AnimatePresence, m } from "framer-motion";
-import clsx from "clsx";
 import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
 import { useAppearanceStore } from "@/features/appearance/appearanceStore";
 import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { formatClock } from "@/lib/formats";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
+import { textShadowCss, type TextShadow } from "./ClockShadow";
 import { ClockText } from "./ClockText";
 import { ControlButton } from "./ControlButton";
 import { LabelField } from "./LabelField";
@@ -24,8 +24,8 @@ function TimeOfDay() {
   );
 }
 
-// The same shadow as a drop-shadow filter of the text, painted with the glyphs.
-const CLOCK_TEXT_SHADOW = "[text-shadow:0_25px_25px_rgb(0_0_0/0.15)]";
+// The same shadow as a drop-shadow filter of the text, cast by the glyphs alone.
+const CLOCK_SHADOW: TextShadow = { offsetY: 25, blur: 25, color: "rgb(0 0 0 / 0.15)" };
 
 /**
  * The clock's entrance. It renders once: the face below renders every
@@ -56,12 +56,10 @@ function ClockFace() {
       aria-label={text}
       // A text shadow, not a filter on this box: a filter would blur the
       // whole clock again on every frame of a roll.
-      className={clsx(
-        "select-none font-mono font-semibold leading-none tracking-tight tabular-nums text-[clamp(5rem,22vw,20rem)]",
-        !rolling && CLOCK_TEXT_SHADOW,
-      )}
+      className="select-none font-mono font-semibold leading-none tracking-tight tabular-nums text-[clamp(5rem,22vw,20rem)]"
+      style={rolling ? undefined : { textShadow: textShadowCss(CLOCK_SHADOW) }}
     >
-      {rolling ? <RollingDigits value={text} shadowClassName={CLOCK_TEXT_SHADOW} /> : <ClockText text={text} />}
+      {rolling ? <RollingDigits value={text} shadow={CLOCK_SHADOW} /> : <ClockText text={text} />}
     </div>
   );
 }
