@@ -1,12 +1,13 @@
 import { memo, useState } from "react";
+import clsx from "clsx";
 import { ClockShadow, type TextShadow } from "./ClockShadow";
 
 const isSeparator = (char: string) => char === ":" || char === ".";
 
 /**
- * What a slot shows: a character at rest, or one that rolled down from
- * `from`. A finished roll stays as it ended, its leaving character clipped
- * out of view: taking it away would lay out and repaint the clock again.
+ * What a slot shows: its character, and the one it rolled down from, if
+ * any. `roll` counts the slot's rolls since it last took a character at
+ * once; 0 shows the character without a roll.
  */
 type SlotState = { char: string; from: string | null; roll: number };
 
@@ -19,7 +20,7 @@ function useSlotState(char: string) {
   if (state.char === char) return state;
   // A slot that was or becomes a separator takes its new character at once.
   const snaps = isSeparator(char) || isSeparator(state.char);
-  const next = { char, from: snaps ? null : state.char, roll: state.roll + 1 };
+  const next = snaps ? { char, from: null, roll: 0 } : { char, from: state.char, roll: state.roll + 1 };
   setState(next);
   return next;
 }
@@ -27,30 +28,33 @@ function useSlotState(char: string) {
 const GLYPH = "absolute inset-0 flex items-center justify-center";
 
 /**
+ * The same roll under two names: giving the strip the other name starts the
+ * roll again on the same elements. A new strip per roll, or taking the
+ * leaving digit away after it, would lay out and repaint the whole clock.
+ */
+const ROLLS = ["digit-roll-even", "digit-roll-odd"];
+
+/**
  * One character of the clock; a digit rolls down when it changes. The
- * leaving and the coming digit ride one strip, so a roll moves a single
- * layer; the move is a CSS animation of `transform` alone, which the engine
- * runs without the page's script.
+ * coming digit rides above the leaving one on one strip, so a roll moves a
+ * single layer; the move is a CSS animation of `transform` alone, which the
+ * engine runs without the page's script. Between rolls the strip rests
+ * where its last roll ended.
  */
 export const RollingDigit = memo(function RollingDigit({ char }: { char: string }) {
-  const state = useSlotState(char);
+  const { char: shown, from, roll } = useSlotState(char);
   if (isSeparator(char)) return <span>{char}</span>;
+  const [coming, leaving] = roll === 0 ? ["", shown] : [shown, from];
   return (
     <span className="relative inline-block h-[1em] w-[0.62em] overflow-hidden text-center align-top">
-      {state.from === null ? (
-        <span key={state.roll} data-slot="digit-layer" className={GLYPH}>
-          {state.char}
+      <span className={clsx("absolute inset-0", roll > 0 && ROLLS[roll % 2])}>
+        <span data-slot="digit-layer" className={`${GLYPH} -translate-y-[110%]`}>
+          {coming}
         </span>
-      ) : (
-        <span key={state.roll} className="digit-roll absolute inset-0">
-          <span data-slot="digit-layer" className={`${GLYPH} -translate-y-[110%]`}>
-            {state.char}
-          </span>
-          <span data-slot="digit-layer" className={GLYPH}>
-            {state.from}
-          </span>
+        <span data-slot="digit-layer" className={GLYPH}>
+          {leaving}
         </span>
-      )}
+      </span>
     </span>
   );
 });
