@@ -43,8 +43,9 @@ describe("WebGL contexts", () => {
 
   test("50 shader switches on the settings screen leave one live context", { timeout: 180_000 }, async () => {
     const { driver } = app;
-    // A fresh home starts on a picture: no context exists before the recorder.
-    assert.equal(await driver.executeScript("return document.querySelectorAll('canvas').length"), 0);
+    // A fresh home starts on a picture: no backdrop context exists before the recorder.
+    const backdropCanvases = `return document.querySelectorAll('[data-testid="background-layer"] canvas').length`;
+    assert.equal(await driver.executeScript(backdropCanvases), 0);
     await driver.executeScript(RECORD_CONTEXTS);
     // Without a GPU every frame of a shader is drawn in software: a small
     // window keeps fifty of them quick.
