@@ -72,6 +72,27 @@ describe("the timer screen", () => {
     await saveShot(driver, "timer-paused-with-laps");
   });
 
+  test("the rolling clock casts a soft shadow below each of its characters", async () => {
+    // Each character's shadow is drawn on a canvas of its own; read back,
+    // each holds only the shadow's faint black, weighted below its middle.
+    const shadows = await app.driver.executeScript(`
+      return [...document.querySelectorAll('[role="timer"] canvas')].map((canvas) => {
+        const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let total = 0, strongest = 0, rows = 0;
+        for (let i = 3; i < pixels.length; i += 4) {
+          total += pixels[i];
+          strongest = Math.max(strongest, pixels[i]);
+          rows += pixels[i] * Math.floor(i / 4 / canvas.width);
+        }
+        return { total, strongest, centre: total && rows / total / canvas.height };
+      });`);
+    assert.equal(shadows.length, (await clockText(app.driver)).length);
+    for (const { total, strongest, centre } of shadows) {
+      assert.ok(total > 0 && strongest <= Math.ceil(0.15 * 255), `shadow alpha ${strongest}, sum ${total}`);
+      assert.ok(centre > 0.5, `shadow centred at ${centre} of the canvas height`);
+    }
+  });
+
   test("R of a run under a minute stores nothing and clears the screen", async () => {
     const { driver } = app;
     await press(driver, "r");

@@ -85,8 +85,9 @@ function castShadows(layer: HTMLElement, text: string, shadow: TextShadow, shown
  * The shadow of the clock's characters, the siblings of its layer, each cast
  * into a canvas of its own when the character or the window's size changes.
  * A roll then repaints its box from those bitmaps; a CSS text shadow there
- * would be blurred again on every frame of every roll. Overlapping canvases
- * add up as one shadow would.
+ * would be blurred again on every frame of every roll. Where neighbours'
+ * canvases overlap, their shadows blend to what CSS draws within two levels
+ * of grey.
  */
 export function ClockShadow({ text, shadow }: { text: string; shadow: TextShadow }) {
   const layer = useRef<HTMLSpanElement>(null);
