@@ -72,24 +72,45 @@ describe("the timer screen", () => {
     await saveShot(driver, "timer-paused-with-laps");
   });
 
-  test("the rolling clock casts a soft shadow below each of its characters", async () => {
-    // Each character's shadow is drawn on a canvas of its own; read back,
-    // each holds only the shadow's faint black, weighted below its middle.
-    const shadows = await app.driver.executeScript(`
-      return [...document.querySelectorAll('[role="timer"] canvas')].map((canvas) => {
-        const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-        let total = 0, strongest = 0, rows = 0;
-        for (let i = 3; i < pixels.length; i += 4) {
-          total += pixels[i];
-          strongest = Math.max(strongest, pixels[i]);
-          rows += pixels[i] * Math.floor(i / 4 / canvas.width);
-        }
-        return { total, strongest, centre: total && rows / total / canvas.height };
-      });`);
-    assert.equal(shadows.length, (await clockText(app.driver)).length);
-    for (const { total, strongest, centre } of shadows) {
-      assert.ok(total > 0 && strongest <= Math.ceil(0.15 * 255), `shadow alpha ${strongest}, sum ${total}`);
-      assert.ok(centre > 0.5, `shadow centred at ${centre} of the canvas height`);
+  test("the rolling clock casts a soft shadow below each of its characters, at any window size", async () => {
+    const { driver } = app;
+    // Each character's shadow is drawn on a canvas of its own, centred on
+    // the character's box; read back, each holds only the shadow's faint
+    // black, weighted below its middle.
+    const readShadows = () =>
+      driver.executeScript(`
+        const layer = document.querySelector('[role="timer"] canvas').parentElement;
+        const boxes = [...layer.parentElement.children].filter((child) => child !== layer);
+        return [...layer.children].map((canvas, index) => {
+          const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+          let total = 0, strongest = 0, rows = 0;
+          for (let i = 3; i < pixels.length; i += 4) {
+            total += pixels[i];
+            strongest = Math.max(strongest, pixels[i]);
+            rows += pixels[i] * Math.floor(i / 4 / canvas.width);
+          }
+          const box = boxes[index];
+          const offCentre = canvas.offsetLeft + canvas.offsetWidth / 2 - (box.offsetLeft + box.offsetWidth / 2);
+          return { total, strongest, centre: total && rows / total / canvas.height, offCentre };
+        });`);
+    const expectShadows = async () => {
+      const shadows = await readShadows();
+      assert.equal(shadows.length, (await clockText(driver)).length);
+      for (const { total, strongest, centre, offCentre } of shadows) {
+        assert.ok(total > 0 && strongest <= Math.ceil(0.15 * 255), `shadow alpha ${strongest}, sum ${total}`);
+        assert.ok(centre > 0.5, `shadow centred at ${centre} of the canvas height`);
+        assert.ok(Math.abs(offCentre) <= 1, `shadow ${offCentre} px off its character`);
+      }
+      return shadows;
+    };
+    const wide = await expectShadows();
+    // The clock's size follows the window's width.
+    await driver.manage().window().setRect({ width: 800, height: 600 });
+    try {
+      await waitFor(async () => (await readShadows())[0].total < wide[0].total, { message: "the shadows cast again" });
+      await expectShadows();
+    } finally {
+      await driver.manage().window().setRect({ width: 1280, height: 720 });
     }
   });
 
