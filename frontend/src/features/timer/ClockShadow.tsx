@@ -34,12 +34,12 @@ function castGlyph(canvas: HTMLCanvasElement, box: HTMLElement, char: string, sh
   const reach = reachOf(shadow);
   const width = box.offsetWidth + 2 * reach;
   const height = box.offsetHeight + 2 * reach;
-  const scale = window.devicePixelRatio || 1;
+  // A shadow this blurred has no fine detail: half the screen's pixels hold
+  // it as well, in a quarter of the memory.
+  const scale = (window.devicePixelRatio || 1) / 2;
   const [pixelWidth, pixelHeight] = [Math.ceil(width * scale), Math.ceil(height * scale)];
   if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
     Object.assign(canvas, { width: pixelWidth, height: pixelHeight });
-  } else {
-    context.clearRect(0, 0, pixelWidth, pixelHeight);
   }
   Object.assign(canvas.style, {
     left: `${box.offsetLeft - reach}px`,
@@ -48,9 +48,11 @@ function castGlyph(canvas: HTMLCanvasElement, box: HTMLElement, char: string, sh
     height: `${height}px`,
   });
   // Only the shadow is wanted: the glyph is filled a canvas' width away
-  // and casts its shadow back onto it. Shadow lengths are device pixels.
+  // and casts its shadow back onto it. Shadow lengths are in the bitmap's
+  // pixels: the transform does not scale them.
   const away = width;
   context.setTransform(scale, 0, 0, scale, 0, 0);
+  context.clearRect(0, 0, width, height);
   Object.assign(context, {
     font: glyphs.font,
     shadowColor: shadow.color,
