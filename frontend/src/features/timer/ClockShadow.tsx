@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef } from "react";
+import { useEffect, useRef } from "react";
 
 /** A shadow under text, as CSS's `text-shadow` casts it straight down. */
 export type TextShadow = { offsetY: number; blur: number; color: string };
@@ -94,7 +94,9 @@ function castShadows(layer: HTMLElement, text: string, shadow: TextShadow, shown
 export function ClockShadow({ text, shadow }: { text: string; shadow: TextShadow }) {
   const layer = useRef<HTMLSpanElement>(null);
   const shown = useRef<{ text: string; shadow: TextShadow } | null>(null);
-  useLayoutEffect(() => {
+  // After the paint: the first shadow costs the canvas' set-up, which the
+  // window's first frame need not wait for while the clock fades in.
+  useEffect(() => {
     if (!layer.current) return;
     castShadows(layer.current, text, shadow, shown.current?.shadow === shadow ? shown.current.text : null);
     shown.current = { text, shadow };
