@@ -54,8 +54,9 @@ function ClockFace() {
     <div
       role="timer"
       aria-label={text}
-      // A text shadow, not a filter on this box: a filter would blur the
-      // whole clock again on every frame of a roll.
+      // The text casts the shadow (on canvases while it rolls), not a filter
+      // on this box: a filter would blur the whole clock again on every
+      // frame of a roll.
       className="select-none font-mono font-semibold leading-none tracking-tight tabular-nums text-[clamp(5rem,22vw,20rem)]"
       style={rolling ? undefined : { textShadow: textShadowCss(CLOCK_SHADOW) }}
     >
