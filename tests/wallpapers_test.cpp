@@ -152,6 +152,9 @@ TEST_F(Wallpapers, OnlyRegularFilesUpTo50MiBAreListedOrImported) {
   for (const Wallpaper& wallpaper : *listed) names.push_back(wallpaper.Name);
   EXPECT_EQ(names, (std::vector<std::string>{"e-largest.jpg", "f-Photo.JPG"}));
   EXPECT_EQ(listed->back().URL, "data:image/jpeg;base64," + base64Encode("pixels"));
+  // The largest is read and encoded into buffers of megabytes, whole.
+  EXPECT_TRUE(listed->front().URL ==
+              "data:image/jpeg;base64," + base64Encode(std::string(50 * mebibyte, '\0')));
   EXPECT_EQ(port.logged, (std::vector<std::string>{"wallpaper left out: " + mediaDir() +
                                                    "/d-huge.jpg is larger than 50 MiB (53477376 bytes)"}));
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "app/large_buffer.hpp"
 #include "app/system_error.hpp"
 
 namespace velmo {
@@ -82,6 +83,7 @@ std::expected<std::string, ReadError> readRegularFile(const std::string& path, s
   // One buffer of the known size, not zeroed first; a file that shrank while
   // it was read keeps what was there, one that grew after fstat is cut.
   const auto size = static_cast<std::size_t>(info.st_size);
+  reserveLarge(bytes, size);
   // (The size the callback receives is not used: libstdc++ 12 passes the capacity.)
   bytes.resize_and_overwrite(size, [&](char* data, std::size_t) {
     std::size_t filled = 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/base64.hpp"
+#include "app/large_buffer.hpp"
 
 namespace velmo {
 
@@ -30,7 +31,7 @@ std::expected<std::string, ReadError> readImage(const std::string& path) {
 std::string dataURL(std::string_view name, std::string_view bytes) {
   const std::string prefix = "data:" + mimeTypeFor(fileExtension(name)) + ";base64,";
   std::string url;
-  url.reserve(prefix.size() + base64Size(bytes.size()));
+  reserveLarge(url, prefix.size() + base64Size(bytes.size()));
   url += prefix;
   appendBase64(url, bytes);
   return url;

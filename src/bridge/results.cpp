@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/large_buffer.hpp"
 #include "app/session_json.hpp"
 
 namespace velmo::results {
@@ -77,7 +78,7 @@ std::string encode(std::vector<Wallpaper> wallpapers) {
   std::size_t size = 2;
   for (const Wallpaper& wallpaper : wallpapers) size += wallpaper.Name.size() * 6 + wallpaper.URL.size() + 24;
   std::string list;
-  list.reserve(size);  // the URLs are most of it: one buffer, no regrowth
+  reserveLarge(list, size);  // the URLs are most of it: one buffer, no regrowth
   list += '[';
   for (Wallpaper& wallpaper : wallpapers) {
     if (list.size() > 1) list += ',';
