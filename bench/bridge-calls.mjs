@@ -71,6 +71,20 @@ async function processFigures(pid) {
   return { ticks: Number(fields[11]) + Number(fields[12]), rss: kib("VmRSS"), peak: kib("VmHWM") };
 }
 
+// Waits, at most a minute, until the app's resident memory holds still:
+// within 2 MiB over 3 s. (A large answer's memory rests for a moment when
+// the app has handed it over and the page is still parsing it.)
+async function settled(pid) {
+  const recent = [];
+  for (let i = 0; i < 120; i++) {
+    recent.push((await processFigures(pid)).rss);
+    if (recent.length > 7) recent.shift();
+    if (recent.length === 7 && Math.max(...recent) - Math.min(...recent) < 2048) return;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  throw new Error("the app's memory did not settle within a minute");
+}
+
 test("bridge round trip", async () => {
   const app = await launchApp();
   try {
@@ -140,6 +154,10 @@ test("ListWallpapers of ten 10 MB pictures against node", async () => {
   const app = await launchApp({ home });
   try {
     await timeCalls(app.driver, [["GetVersion"]], 10);
+    // The page lists the wallpapers itself as it starts, and that answer is
+    // seconds in flight: measured beside it, the calls below would be slower
+    // and their peak would start from a baseline that still holds it.
+    await settled(app.pid);
     await writeFile(`/proc/${app.pid}/clear_refs`, "5").catch(() => {}); // resets the peak
     const before = await processFigures(app.pid);
     await app.driver.manage().setTimeouts({ script: 300_000 });
