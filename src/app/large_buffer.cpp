@@ -15,13 +15,15 @@ constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
 void reserveLarge(std::string& buffer, std::size_t size) {
   buffer.reserve(size);
   if (size < kHugePageBytes) return;
-  // The whole pages inside the buffer: the allocator's own bookkeeping may
-  // share the partial ones at either end.
+  const PageSpan pages = wholePagesWithin(buffer.data(), buffer.data() + size);
+  if (pages.length > 0) madvise(pages.start, pages.length, MADV_HUGEPAGE);
+}
+
+PageSpan wholePagesWithin(const char* first, const char* last) {
   static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-  const std::uintptr_t from = (begin + page - 1) / page * page;
-  const std::uintptr_t to = (begin + size) / page * page;
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(first) + page - 1) / page * page;
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(last) / page * page;
+  return {reinterpret_cast<char*>(from), to > from ? to - from : 0};
 }
 
 }  // namespace velmo

@@ -13,4 +13,13 @@ namespace velmo {
 // kernel offers none, the buffer is reserved as usual.
 void reserveLarge(std::string& buffer, std::size_t size);
 
+// The whole memory pages inside [first, last), for advice to the kernel about
+// part of a buffer: the partial pages at either end may hold the allocator's
+// own data. Empty (length 0) when no whole page lies inside.
+struct PageSpan {
+  char* start;
+  std::size_t length;
+};
+PageSpan wholePagesWithin(const char* first, const char* last);
+
 }  // namespace velmo

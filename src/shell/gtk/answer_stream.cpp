@@ -1,12 +1,12 @@
 #include "shell/gtk/answer_stream.hpp"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <utility>
+
+#include "app/large_buffer.hpp"
 
 namespace {
 
@@ -32,16 +32,13 @@ AnswerStream* asAnswerStream(gpointer stream) { return reinterpret_cast<AnswerSt
 constexpr std::size_t kReleaseStep = 1024 * 1024;
 
 // Hands back the whole pages that lie inside the text and before the read
-// position. Nothing reads them again before the string is freed, and the
-// partial pages at either end, which the allocator may use, are kept.
+// position. Nothing reads them again before the string is freed.
 void releaseReadPages(AnswerStream* self) {
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(self->text->data());
-  const std::uintptr_t from = (begin + self->released + page - 1) / page * page;
-  const std::uintptr_t to = (begin + self->position) / page * page;
-  if (to < from + kReleaseStep) return;
-  madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-  self->released = to - begin;
+  const char* text = self->text->data();
+  const velmo::PageSpan pages = velmo::wholePagesWithin(text + self->released, text + self->position);
+  if (pages.length < kReleaseStep) return;
+  madvise(pages.start, pages.length, MADV_DONTNEED);
+  self->released = static_cast<std::size_t>(pages.start + pages.length - text);
 }
 
 // GInputStream refuses reads after close itself, so the text is there.
