@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "app/app.hpp"
-#include "app/daily_backups.hpp"
+#include "app/lifecycle/daily_backups.hpp"
 #include "bridge/bridge.hpp"
 #include "environment.hpp"
 #include "fake_port.hpp"

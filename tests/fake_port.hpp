@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/port.hpp"
+#include "app/port.hpp"
 
 namespace velmo::testing {
 

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "app/exported_file.hpp"
-#include "app/recovery.hpp"
-#include "app/wallpaper.hpp"
+#include "app/formats/exported_file.hpp"
+#include "app/lifecycle/recovery.hpp"
+#include "app/pictures/wallpaper.hpp"
 #include "store/records.hpp"
 
 // Readable failure messages for the records.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/session_csv.hpp"
-#include "app/session_json.hpp"
+#include "app/formats/session_csv.hpp"
+#include "app/formats/session_json.hpp"
 #include "printers.hpp"
 #include "store/local_time.hpp"
 #include "time_zone.hpp"

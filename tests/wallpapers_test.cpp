@@ -9,8 +9,8 @@
 #include <future>
 #include <regex>
 
-#include "app/base64.hpp"
-#include "app/wallpaper_files.hpp"
+#include "app/formats/base64.hpp"
+#include "app/pictures/wallpaper_files.hpp"
 #include "app_fixture.hpp"
 #include "file_bytes.hpp"
 #include "printers.hpp"

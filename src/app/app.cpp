@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "app/daily_backups.hpp"
-#include "app/data_dir.hpp"
-#include "app/setting_value.hpp"
-#include "shell/port.hpp"
+#include "app/lifecycle/daily_backups.hpp"
+#include "app/files/data_dir.hpp"
+#include "app/formats/setting_value.hpp"
+#include "app/port.hpp"
 #include "store/store.hpp"
 #include "velmo/version.hpp"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/call_gate.hpp"
-#include "app/exported_file.hpp"
-#include "app/recovery.hpp"
-#include "app/wallpaper.hpp"
+#include "app/formats/exported_file.hpp"
+#include "app/lifecycle/recovery.hpp"
+#include "app/pictures/wallpaper.hpp"
 #include "store/records.hpp"
 
 namespace velmo {

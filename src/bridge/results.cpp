@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/large_buffer.hpp"
-#include "app/session_json.hpp"
+#include "app/formats/session_json.hpp"
 
 namespace velmo::results {
 namespace {

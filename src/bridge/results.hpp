@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/exported_file.hpp"
-#include "app/recovery.hpp"
-#include "app/wallpaper.hpp"
+#include "app/formats/exported_file.hpp"
+#include "app/lifecycle/recovery.hpp"
+#include "app/pictures/wallpaper.hpp"
 #include "store/records.hpp"
 
 // JSON texts of the results the page receives. Record keys come in a fixed

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/port.hpp"
+#include "app/port.hpp"
 
 namespace velmo::gtk {
 

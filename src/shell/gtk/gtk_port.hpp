@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/port.hpp"
+#include "app/port.hpp"
 
 namespace velmo::gtk {
 

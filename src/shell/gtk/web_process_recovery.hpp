@@ -4,7 +4,7 @@
 
 #include "shell/gtk/graceful_close.hpp"
 #include "shell/gtk/restart_budget.hpp"
-#include "shell/port.hpp"
+#include "app/port.hpp"
 
 namespace velmo::gtk {
 

@@ -1,4 +1,4 @@
-#include "app/session_csv.hpp"
+#include "app/formats/session_csv.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/session_rules.hpp"
-#include "app/utf8.hpp"
+#include "app/formats/session_rules.hpp"
+#include "app/formats/utf8.hpp"
 #include "store/local_time.hpp"
 
 namespace velmo {

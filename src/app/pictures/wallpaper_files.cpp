@@ -1,9 +1,9 @@
-#include "app/wallpaper_files.hpp"
+#include "app/pictures/wallpaper_files.hpp"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/base64.hpp"
+#include "app/formats/base64.hpp"
 #include "app/large_buffer.hpp"
 
 namespace velmo {

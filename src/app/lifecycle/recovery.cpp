@@ -1,12 +1,12 @@
-#include "app/recovery.hpp"
+#include "app/lifecycle/recovery.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "app/daily_backups.hpp"
-#include "app/system_error.hpp"
+#include "app/lifecycle/daily_backups.hpp"
+#include "app/files/system_error.hpp"
 #include "store/database_file.hpp"
 #include "store/local_time.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/utf8.hpp"
+#include "app/formats/utf8.hpp"
 
 namespace velmo {
 namespace {

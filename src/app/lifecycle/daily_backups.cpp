@@ -1,4 +1,4 @@
-#include "app/daily_backups.hpp"
+#include "app/lifecycle/daily_backups.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <ctime>
 
-#include "app/data_dir.hpp"
-#include "app/file_io.hpp"
-#include "app/system_error.hpp"
+#include "app/files/data_dir.hpp"
+#include "app/files/file_io.hpp"
+#include "app/files/system_error.hpp"
 #include "store/database_file.hpp"
 #include "store/local_time.hpp"
 

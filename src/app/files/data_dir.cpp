@@ -1,4 +1,4 @@
-#include "app/data_dir.hpp"
+#include "app/files/data_dir.hpp"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/system_error.hpp"
+#include "app/files/system_error.hpp"
 
 namespace velmo {
 namespace {

@@ -1,5 +1,5 @@
 #include "app/app.hpp"
-#include "shell/port.hpp"
+#include "app/port.hpp"
 
 namespace velmo {
 namespace {

@@ -1,8 +1,8 @@
 #include <chrono>
 
 #include "app/app.hpp"
-#include "app/wallpaper_files.hpp"
-#include "shell/port.hpp"
+#include "app/pictures/wallpaper_files.hpp"
+#include "app/port.hpp"
 
 namespace velmo {
 

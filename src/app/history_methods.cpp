@@ -1,7 +1,7 @@
 #include <ctime>
 
 #include "app/app.hpp"
-#include "app/session_rules.hpp"
+#include "app/formats/session_rules.hpp"
 #include "store/store.hpp"
 
 namespace velmo {

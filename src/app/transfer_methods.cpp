@@ -2,10 +2,10 @@
 #include <ctime>
 
 #include "app/app.hpp"
-#include "app/file_io.hpp"
-#include "app/session_csv.hpp"
-#include "app/session_json.hpp"
-#include "shell/port.hpp"
+#include "app/files/file_io.hpp"
+#include "app/formats/session_csv.hpp"
+#include "app/formats/session_json.hpp"
+#include "app/port.hpp"
 #include "store/local_time.hpp"
 #include "store/store.hpp"
 

@@ -1,9 +1,9 @@
-#include "app/session_json.hpp"
+#include "app/formats/session_json.hpp"
 
 #include <array>
 #include <limits>
 
-#include "app/session_rules.hpp"
+#include "app/formats/session_rules.hpp"
 
 namespace velmo {
 namespace {

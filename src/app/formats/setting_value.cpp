@@ -1,4 +1,4 @@
-#include "app/setting_value.hpp"
+#include "app/formats/setting_value.hpp"
 
 #include <nlohmann/json.hpp>
 

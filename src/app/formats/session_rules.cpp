@@ -1,6 +1,6 @@
-#include "app/session_rules.hpp"
+#include "app/formats/session_rules.hpp"
 
-#include "app/utf8.hpp"
+#include "app/formats/utf8.hpp"
 
 namespace velmo {
 

@@ -1,4 +1,4 @@
-#include "app/base64.hpp"
+#include "app/formats/base64.hpp"
 
 #include <array>
 #include <cstdint>

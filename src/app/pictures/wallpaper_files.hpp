@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/file_io.hpp"
+#include "app/files/file_io.hpp"
 
 namespace velmo {
 

@@ -1,4 +1,4 @@
-#include "app/file_io.hpp"
+#include "app/files/file_io.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/large_buffer.hpp"
-#include "app/system_error.hpp"
+#include "app/files/system_error.hpp"
 
 namespace velmo {
 namespace {
