@@ -17,6 +17,7 @@ import { promisify } from "node:util";
 import { launchApp } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
+import { builtVersion } from "./lib/version.mjs";
 
 const run = promisify(execFile);
 const APP_ID = "app.velmo.Velmo";
@@ -232,7 +233,7 @@ describe("in a Wayland session", () => {
   test("with GDK_BACKEND=wayland it stays a Wayland client", async () => {
     const app = await launchApp({ env: { ...session, GDK_BACKEND: "wayland" } });
     try {
-      assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+      assert.equal(await callBridge(app.driver, "GetVersion"), builtVersion);
       assert.deepEqual(await x11(session.DISPLAY).visibleWindowsOf(app.pid), []);
     } finally {
       assert.equal(await app.quit(), 0);

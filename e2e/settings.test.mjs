@@ -11,6 +11,7 @@ import { describe, test } from "node:test";
 import { By } from "selenium-webdriver";
 import { launchAppsPerTest } from "./lib/suite.mjs";
 import { waitFor } from "./lib/wait.mjs";
+import { builtVersion } from "./lib/version.mjs";
 
 const run = promisify(execFile);
 const root = dirname(dirname(fileURLToPath(import.meta.url)));
@@ -107,7 +108,43 @@ describe("import", () => {
     await toast(driver, "Background imported");
     const tile = await imageTile(driver, "Custom");
     assert.ok(await pressed(tile));
-    assert.match(await backgroundImage(driver), /^url\("?data:image\/jpeg;base64,/);
+    assert.match(await backgroundImage(driver), /^url\("?app:\/\/velmo\/wallpapers\/\d+\.jpg"?\)$/);
+  });
+
+  test("an imported photo shows as the background after a restart, and as a thumbnail in its tile", async () => {
+    const first = await launchForTest();
+    const photo = join(first.home, "magenta.jpg");
+    // Larger than the screen, so it is served scaled down.
+    await run("convert", ["-size", "3000x2000", "xc:#ff00ff", photo]);
+    await first.quit();
+    const importing = await start({ home: first.home, env: { VELMO_TEST_OPEN_FILE: photo } });
+    await importing.driver.findElement(By.xpath('//button[contains(., "Import image")]')).click();
+    await toast(importing.driver, "Background imported");
+    await importing.quit();
+
+    const again = await start({ home: first.home });
+    const tile = await imageTile(again.driver, "Custom");
+    assert.ok(await pressed(tile));
+    const thumbnail = await tile.findElement(By.css("img"));
+    await waitFor(() => again.driver.executeScript("return arguments[0].complete && arguments[0].naturalWidth > 0", thumbnail));
+    assert.match(await thumbnail.getAttribute("src"), /^app:\/\/velmo\/wallpapers\/\d+\.jpg\?thumb=1$/);
+    assert.deepEqual(
+      await again.driver.executeScript("return [arguments[0].naturalWidth, arguments[0].naturalHeight]", thumbnail),
+      [480, 320],
+    );
+    // The picture itself, under the overlay's 40 % black, beside the controls.
+    await again.driver.findElement(By.css('a[title="Timer"]')).click();
+    const png = join(first.home, "shown.png");
+    await waitFor(
+      async () => {
+        await writeFile(png, await again.driver.takeScreenshot(), "base64");
+        const { stdout } = await run("convert", [png, "-crop", "100x100+40+300", "-resize", "1x1!", "-format", "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"]);
+        const [red, green, blue] = stdout.split(" ").map(Number);
+        return red > 130 && blue > 130 && green < 30;
+      },
+      { message: "the magenta photo behind the overlay" },
+    );
+    await saveShot(again.driver, "imported-background");
   });
 
   test("a cancelled dialog changes nothing", async () => {
@@ -157,7 +194,7 @@ describe("import", () => {
 
 test("every preset fills the window under the overlay; its tile shows a small copy", async () => {
   const { driver } = await start();
-  assert.equal(await driver.findElement(By.xpath('//footer')).getText(), "Velmo v1.0.0");
+  assert.equal(await driver.findElement(By.xpath("//footer")).getText(), `Velmo v${builtVersion}`);
   await waitFor(() => driver.executeScript("return [...document.images].every((img) => img.complete)"));
   const tiles = await driver.executeScript(
     "return [...document.images].map((img) => [img.alt, img.naturalWidth, new URL(img.src).pathname])",

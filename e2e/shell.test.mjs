@@ -1,13 +1,15 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { mkdir, mkdtemp, writeFile } from "node:fs/promises";
+import { mkdir, mkdtemp, readFile, symlink, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { launchApp, waitForPage } from "./lib/app.mjs";
 import { launchAppForSuite } from "./lib/suite.mjs";
 import { BridgeRejection, callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
+import { builtVersion } from "./lib/version.mjs";
 import {
   doubleClick,
   dragPointer,
@@ -23,6 +25,7 @@ import {
   workArea,
 } from "./lib/x11.mjs";
 
+const root = dirname(dirname(fileURLToPath(import.meta.url)));
 const near = (actual, expected, slack = 2) => Math.abs(actual - expected) <= slack;
 
 describe("a fresh start", () => {
@@ -39,7 +42,7 @@ describe("a fresh start", () => {
   });
 
   test("bound methods answer through window.velmo.App", async () => {
-    assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+    assert.equal(await callBridge(app.driver, "GetVersion"), builtVersion);
     assert.deepEqual(await callBridge(app.driver, "GetSettings"), {});
 
     const now = Math.floor(Date.now() / 1000);
@@ -85,7 +88,7 @@ describe("a fresh start", () => {
       await app.driver.get(`app://velmo${path}`);
       await waitForPage(app.driver);
       assert.equal(await app.driver.executeScript("return location.pathname"), path);
-      assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+      assert.equal(await callBridge(app.driver, "GetVersion"), builtVersion);
     });
   }
 
@@ -251,24 +254,35 @@ describe("a fresh start", () => {
   });
 });
 
-test("a large answer (a 3 MB wallpaper) arrives whole, fetched once from the app's own origin", async () => {
+test("imported pictures are served by address from the media folder only; anything else answers 404", async () => {
   const first = await launchApp();
   await first.quit();
-  const folder = join(first.home, ".config", "Velmo", "wallpapers");
-  const bytes = Buffer.alloc(3 * 1024 * 1024);
-  for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 7919) % 251;
-  await writeFile(join(folder, "big.png"), bytes);
+  const config = join(first.home, ".config", "Velmo");
+  const folder = join(config, "wallpapers");
+  const bytes = await readFile(join(root, "frontend/src/assets/wallpapers/bonsai.jpg"));
+  await writeFile(join(folder, "a picture.jpg"), bytes);
+  await writeFile(join(config, "secret.jpg"), bytes);
+  await symlink(join(config, "secret.jpg"), join(folder, "link.jpg"));
   const app = await launchApp({ home: first.home });
   try {
-    const [listed] = await callBridge(app.driver, "ListWallpapers");
-    assert.equal(listed.name, "big.png");
-    assert.equal(listed.url, `data:image/png;base64,${bytes.toString("base64")}`);
-    // Each large answer can be fetched only once, by its unguessable name.
-    const statuses = await app.driver.executeAsyncScript(`
+    const [listed, ...others] = await callBridge(app.driver, "ListWallpapers");
+    assert.deepEqual(others, []);
+    assert.deepEqual(listed, { name: "a picture.jpg", url: "app://velmo/wallpapers/a%20picture.jpg" });
+    const answers = await app.driver.executeAsyncScript(`
       const done = arguments[0];
-      Promise.all(["/.answers/", "/.answers/00000000-0000-4000-8000-000000000000"].map(
-        (path) => fetch(location.origin + path).then((r) => r.status))).then(done, (e) => done(String(e)));`);
-    assert.deepEqual(statuses, [404, 404]);
+      const paths = ["a%20picture.jpg", "a%20picture.jpg?thumb=1", "..%2Fsecret.jpg", "link.jpg", "missing.jpg", "a%2Fb.jpg"];
+      Promise.all(paths.map((path) => fetch("app://velmo/wallpapers/" + path).then(async (r) =>
+        [path, r.status, r.headers.get("content-type"), (await r.arrayBuffer()).byteLength]))).then(done, (e) => done(String(e)));`);
+    assert.deepEqual(answers.filter(([, status]) => status === 404), [
+      ["..%2Fsecret.jpg", 404, "text/plain", 0],
+      ["link.jpg", 404, "text/plain", 0],
+      ["missing.jpg", 404, "text/plain", 0],
+      ["a%2Fb.jpg", 404, "text/plain", 0],
+    ]);
+    const [picture, thumbnail] = answers;
+    assert.deepEqual(picture, ["a%20picture.jpg", 200, "image/jpeg", bytes.length], "smaller than the screen: sent as it is");
+    assert.equal(thumbnail[1], 200);
+    assert.ok(thumbnail[3] > 0 && thumbnail[3] < bytes.length, `a thumbnail of ${thumbnail[3]} bytes`);
   } finally {
     await app.quit();
   }
@@ -299,7 +313,7 @@ describe("a data directory that cannot be created", () => {
     await writeFile(join(home, ".config", "Velmo"), "in the way");
     const app = await launchApp({ home });
     try {
-      assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+      assert.equal(await callBridge(app.driver, "GetVersion"), builtVersion);
       const lines = (await app.stderr()).split("\n").filter((line) => line.startsWith("ERR | "));
       assert.equal(lines.length, 2, lines.join("\n"));
       assert.match(lines[0], /^ERR \| mkdir data dir: .+/);
@@ -321,7 +335,7 @@ describe("the open-file dialog", () => {
         window.e2eImport = null;
         window.velmo.App.ImportWallpaper().then((value) => { window.e2eImport = value; });`);
       await waitFor(() => findWindowByTitle(dialogTitle), { message: "the dialog" });
-      assert.equal(await callBridge(app.driver, "GetVersion"), "1.0.0");
+      assert.equal(await callBridge(app.driver, "GetVersion"), builtVersion);
       assert.equal(await app.driver.executeScript("return window.e2eImport"), null);
       await pressKeys("Escape");
       const imported = await waitFor(() => app.driver.executeScript("return window.e2eImport"), { message: "the import to settle" });

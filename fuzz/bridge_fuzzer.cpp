@@ -40,7 +40,7 @@ struct Instance {
   Instance& operator=(const Instance&) = delete;
   ~Instance() { app.shutdown(); }
 
-  // A few small files give ListWallpapers something to read and encode,
+  // A few small files give ListWallpapers something to list,
   // including a name that is not valid UTF-8 and a folder it must skip.
   static void addWallpapers(const std::string& dir) {
     for (const char* name : {"a.png", "b.JPG", "c\xff.webp", "noextension"}) {

@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <iostream>
 
 #include "app/app.hpp"
@@ -9,11 +7,6 @@
 #endif
 
 int main() {
-  // Pictures and large bridge answers live for a moment. From a megabyte up,
-  // memory goes back to the system when freed, instead of staying in the
-  // allocator's heaps at the size of the largest wallpaper list for the rest of
-  // an all-day run. Set before any thread starts.
-  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   velmo::App app;
   const velmo::gtk::WindowOptions options{
       .title = "Velmo",

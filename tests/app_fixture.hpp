@@ -10,7 +10,7 @@
 namespace velmo::testing {
 
 // An App started on a fake desktop, with its data directory in a fresh
-// temporary configuration folder.
+// temporary configuration folder and its cache in a fresh cache folder.
 class StartedApp : public ::testing::Test {
  protected:
   void SetUp() override { app.startup(port); }
@@ -18,9 +18,11 @@ class StartedApp : public ::testing::Test {
 
   std::string dataDir() const { return home.path("config") + "/Velmo"; }
   std::string mediaDir() const { return dataDir() + "/wallpapers"; }
+  std::string cacheDir() const { return home.path("cache") + "/Velmo"; }
 
   TempDir home;
   ScopedEnv config{"XDG_CONFIG_HOME", home.path("config")};
+  ScopedEnv cache{"XDG_CACHE_HOME", home.path("cache")};
   FakePort port;
   App app;
 };

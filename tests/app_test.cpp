@@ -14,6 +14,7 @@
 #include "printers.hpp"
 #include "sqlite_probe.hpp"
 #include "temp_dir.hpp"
+#include "velmo/version.hpp"
 
 namespace velmo {
 namespace {
@@ -101,7 +102,7 @@ TEST(AppStartup, BlockedDataDirectoryLogsBothFailuresAndTheAppKeepsAnswering) {
 
   EXPECT_EQ(port.logged, (std::vector<std::string>{"mkdir data dir: mkdir " + home.path("Velmo") + ": Not a directory",
                                                    "open store: unable to open database file"}));
-  EXPECT_EQ(app.GetVersion(), "1.0.0");
+  EXPECT_EQ(app.GetVersion(), kVersion);
   const std::string noStore = "the session store is not available: it could not be opened at start-up";
   EXPECT_EQ(app.SaveSession({}).error(), noStore);
   EXPECT_EQ(app.GetSummary().error(), noStore);
@@ -141,7 +142,7 @@ TEST(AppLifecycle, ShutdownWithoutStartupReleasesWaitingCalls) {
   auto waiting = std::async(std::launch::async, [&] { return app.GetSummary(); });
   app.shutdown();
   EXPECT_EQ(waiting.get().error(), "the application is shutting down");
-  EXPECT_EQ(app.GetVersion(), "1.0.0");
+  EXPECT_EQ(app.GetVersion(), kVersion);
 }
 
 class AppRunning : public StartedApp {};

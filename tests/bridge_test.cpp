@@ -6,6 +6,7 @@
 #include "bridge/bridge.hpp"
 #include "sqlite_probe.hpp"
 #include "time_zone.hpp"
+#include "velmo/version.hpp"
 
 namespace velmo {
 namespace {
@@ -39,10 +40,11 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
 }
 
 TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
+  const std::string version = "\"" + std::string(kVersion) + "\"";
   const struct {
     std::string_view method, args, result;
   } calls[] = {
-      {"GetVersion", "[]", R"("1.0.0")"},
+      {"GetVersion", "[]", version},
       {"GetSummary", "[]", R"({"todaySec":0,"weekSec":0,"monthSec":0,"totalSec":0,"sessions":0,"streakDay":0})"},
       {"GetContributions", "[365]", "[]"},
       {"GetDailyTotals", "[0, 10]", "[]"},
@@ -88,14 +90,13 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
   }
 }
 
-// Each URL is released as the list is built: every picture must still arrive whole, in name order.
-TEST_F(BridgeCalls, WallpaperListHoldsEveryPictureInNameOrder) {
+TEST_F(BridgeCalls, WallpaperListGivesEachPicturesAddressInNameOrder) {
   std::ofstream(mediaDir() + "/b.png") << "hi";
   std::ofstream(mediaDir() + "/a.jpg") << "abc";
   const auto listed = call("ListWallpapers", "[]");
   ASSERT_TRUE(listed);
-  EXPECT_EQ(*listed, R"([{"name":"a.jpg","url":"data:image/jpeg;base64,YWJj"},)"
-                     R"({"name":"b.png","url":"data:image/png;base64,aGk="}])");
+  EXPECT_EQ(*listed, R"([{"name":"a.jpg","url":"app://velmo/wallpapers/a.jpg"},)"
+                     R"({"name":"b.png","url":"app://velmo/wallpapers/b.png"}])");
 }
 
 TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {

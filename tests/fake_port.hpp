@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/port.hpp"
+#include "shell/pixbuf/picture_scaler.hpp"
 
 namespace velmo::testing {
 
@@ -64,6 +65,15 @@ class FakePort : public ShellPort {
   std::expected<std::vector<ScreenInfo>, std::string> screens() override {
     std::scoped_lock guard(lock);
     return screenList;
+  }
+
+  // Pictures are decoded for real: only the desktop around them is fake.
+  std::expected<PictureSize, std::string> pictureSize(const std::string& path) override {
+    return pixbuf::pictureSize(path);
+  }
+  std::expected<void, std::string> writeScaledPicture(const std::string& from, const std::string& to,
+                                                      PictureSize size) override {
+    return pixbuf::writeScaledJpeg(from, to, size);
   }
 
   // Keeps the next dialogs open until releaseDialog().

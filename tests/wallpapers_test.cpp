@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +10,9 @@
 #include <future>
 #include <regex>
 
-#include "app/formats/base64.hpp"
-#include "app/pictures/wallpaper_files.hpp"
+#include "app/files/file_types.hpp"
+#include "app/pictures/picture_address.hpp"
+#include "app/pictures/picture_sizes.hpp"
 #include "app_fixture.hpp"
 #include "file_bytes.hpp"
 #include "printers.hpp"
@@ -22,39 +24,74 @@ using testing::readAll;
 using testing::StartedApp;
 using testing::writeFile;
 
+constexpr std::uintmax_t mebibyte = 1024 * 1024;
+
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
+  if (!std::filesystem::exists(dir)) return names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
   return names;
 }
 
-TEST(WallpaperFiles, Base64MatchesTheStandardVectors) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},
-      {"f", "Zg=="},
-      {"fo", "Zm8="},
-      {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="},
-      {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"},
-      {std::string_view("\xff\xfe\x00", 3), "//4A"},
-  };
-  for (auto [bytes, encoded] : cases) EXPECT_EQ(base64Encode(bytes), encoded) << bytes;
+// A real picture of the given size, in the format its extension names.
+void writePicture(const std::string& path, int width, int height) {
+  GdkPixbuf* pixels = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  gdk_pixbuf_fill(pixels, 0x3366ccff);
+  const char* type = hasExtension(path, ".png") ? "png" : "jpeg";
+  ASSERT_TRUE(gdk_pixbuf_save(pixels, path.c_str(), type, nullptr, nullptr)) << path;
+  g_object_unref(pixels);
 }
 
-TEST(WallpaperFiles, ExtensionAndMimeType) {
+PictureSize sizeOf(const std::string& path) {
+  int width = 0;
+  int height = 0;
+  gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
+  return {width, height};
+}
+
+// Runs `call` on a thread of its own and waits at most `limit` for it. A call
+// stuck opening a FIFO is set free by opening the FIFO's other end, so a
+// regression fails the test instead of hanging it.
+template <class Call>
+auto boundedCall(Call call, const std::vector<std::string>& fifos,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  auto result = std::async(std::launch::async, call);
+  if (result.wait_for(limit) == std::future_status::timeout) {
+    ADD_FAILURE() << "the call blocked";
+    for (const std::string& fifo : fifos) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  }
+  return result.get();
+}
+
+TEST(PictureFiles, ExtensionAndMimeType) {
   const struct {
     std::string_view path, extension, mime;
   } cases[] = {
-      {"/photos/Photo.JPG", ".JPG", "image/jpeg"}, {"shot.PNG", ".PNG", "image/png"},
-      {"anim.gif", ".gif", "image/gif"},           {"x.tar.webp", ".webp", "image/webp"},
-      {"/a.folder/plain", "", "image/jpeg"},       {".hidden", ".hidden", "image/jpeg"},
+      {"/photos/Photo.JPG", ".JPG", "image/jpeg"},
+      {"shot.PNG", ".PNG", "image/png"},
+      {"anim.gif", ".gif", "image/gif"},
+      {"x.tar.webp", ".webp", "image/webp"},
+      {"/a.folder/plain", "", "application/octet-stream"},
+      {"assets/index-4f2a.js", ".js", "text/javascript"},
+      {"index.HTML", ".HTML", "text/html"},
       {"picture.jpeg", ".jpeg", "image/jpeg"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fileExtension(c.path), c.extension) << c.path;
-    EXPECT_EQ(mimeTypeFor(fileExtension(c.path)), c.mime) << c.path;
+    EXPECT_STREQ(mimeTypeFor(c.path), c.mime.data()) << c.path;
   }
+}
+
+TEST(PictureFiles, SizesCoverTheScreenAndThumbnailsKeepTheirShape) {
+  const PictureSize screen{2560, 1440};
+  EXPECT_EQ(sizeToCover({6000, 4000}, screen), (PictureSize{2560, 1707}));
+  EXPECT_EQ(sizeToCover({4000, 6000}, screen), (PictureSize{2560, 3840}));
+  EXPECT_EQ(sizeToCover({1920, 1080}, screen), (PictureSize{1920, 1080})) << "never scaled up";
+  EXPECT_EQ(sizeToCover({6000, 2000}, screen), (PictureSize{4320, 1440})) << "the short side meets the screen's";
+  EXPECT_EQ(sizeToCover({5000, 1000}, screen), (PictureSize{5000, 1000})) << "one side short of the screen's";
+  EXPECT_EQ(thumbnailSize({6000, 4000}), (PictureSize{480, 320}));
+  EXPECT_EQ(thumbnailSize({100, 9000}), (PictureSize{5, 480}));
+  EXPECT_EQ(thumbnailSize({300, 200}), (PictureSize{300, 200}));
 }
 
 class Wallpapers : public StartedApp {};
@@ -77,7 +114,7 @@ TEST_F(Wallpapers, ImportCopiesTheChosenFileUnderATimeNameKeepingTheExtensionCas
 
   EXPECT_TRUE(std::regex_match(first->Name, std::regex(R"(\d{19}\.JPG)"))) << first->Name;
   EXPECT_NE(first->Name, second->Name);
-  EXPECT_EQ(first->URL, "data:image/jpeg;base64," + base64Encode("not really a jpeg"));
+  EXPECT_EQ(first->URL, "app://velmo/wallpapers/" + first->Name);
   EXPECT_EQ(readAll(mediaDir() + "/" + first->Name), "not really a jpeg");
   EXPECT_EQ(readAll(source), "not really a jpeg");
 }
@@ -92,20 +129,11 @@ TEST_F(Wallpapers, CancelledOrFailedDialogCreatesNothing) {
 
   port.dialogAnswer = home.path("gone.png");
   EXPECT_EQ(app.ImportWallpaper().error(), "open " + home.path("gone.png") + ": No such file or directory");
-  EXPECT_TRUE(filesIn(mediaDir()).empty());
-}
 
-// Runs `call` on a thread of its own and waits at most ten seconds for it. A
-// call stuck opening a FIFO is set free by opening the FIFO's other end, so
-// a regression fails the test instead of hanging it.
-template <class Call>
-auto boundedCall(Call call, const std::vector<std::string>& fifos) {
-  auto result = std::async(std::launch::async, call);
-  if (result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-    ADD_FAILURE() << "the call blocked";
-    for (const std::string& fifo : fifos) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-  }
-  return result.get();
+  port.dialogAnswer = home.path("notes.txt");
+  writeFile(home.path("notes.txt"), "text");
+  EXPECT_EQ(app.ImportWallpaper().error(), home.path("notes.txt") + " is not a JPEG, PNG, WebP or GIF picture");
+  EXPECT_TRUE(filesIn(mediaDir()).empty());
 }
 
 TEST_F(Wallpapers, OnlyRegularFilesUpTo50MiBAreListedOrImported) {
@@ -122,7 +150,6 @@ TEST_F(Wallpapers, OnlyRegularFilesUpTo50MiBAreListedOrImported) {
   const auto danglingLink = [](const std::string& path) {
     std::filesystem::create_symlink("/nowhere/x.png", path);
   };
-  constexpr std::uintmax_t mebibyte = 1024 * 1024;
 
   const struct {
     std::string name;
@@ -148,13 +175,8 @@ TEST_F(Wallpapers, OnlyRegularFilesUpTo50MiBAreListedOrImported) {
 
   auto listed = boundedCall([&] { return app.ListWallpapers(); }, fifos);
   ASSERT_TRUE(listed) << listed.error();
-  std::vector<std::string> names;
-  for (const Wallpaper& wallpaper : *listed) names.push_back(wallpaper.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"e-largest.jpg", "f-Photo.JPG"}));
-  EXPECT_EQ(listed->back().URL, "data:image/jpeg;base64," + base64Encode("pixels"));
-  // The largest is read and encoded into buffers of megabytes, whole.
-  EXPECT_TRUE(listed->front().URL ==
-              "data:image/jpeg;base64," + base64Encode(std::string(50 * mebibyte, '\0')));
+  EXPECT_EQ(*listed, (std::vector<Wallpaper>{{"e-largest.jpg", "app://velmo/wallpapers/e-largest.jpg"},
+                                             {"f-Photo.JPG", "app://velmo/wallpapers/f-Photo.JPG"}}));
   EXPECT_EQ(port.logged, (std::vector<std::string>{"wallpaper left out: " + mediaDir() +
                                                    "/d-huge.jpg is larger than 50 MiB (53477376 bytes)"}));
 
@@ -173,24 +195,28 @@ TEST_F(Wallpapers, OnlyRegularFilesUpTo50MiBAreListedOrImported) {
   EXPECT_EQ(filesIn(mediaDir()).size(), 2u) << "a refused import leaves no file behind";
 }
 
-TEST_F(Wallpapers, ListServesEveryReadableFileInByteOrder) {
+TEST_F(Wallpapers, ListGivesEveryPictureItWouldServeInByteOrder) {
   writeFile(mediaDir() + "/b.webp", "W");
   writeFile(mediaDir() + "/B.PNG", "P");
   writeFile(mediaDir() + "/anim.gif", "GIF89a");
+  writeFile(mediaDir() + "/my photo #1.jpg", "J");
   writeFile(mediaDir() + "/.hidden", "h");
+  writeFile(mediaDir() + "/notes.txt", "t");
   writeFile(mediaDir() + "/empty", "");
-  std::filesystem::create_directory(mediaDir() + "/folder");
+  std::filesystem::create_directory(mediaDir() + "/folder.jpg");
+  writeFile(home.path("outside.png"), "O");
+  std::filesystem::create_symlink(home.path("outside.png"), mediaDir() + "/link.png");
   writeFile(mediaDir() + "/locked.png", "secret");
   std::filesystem::permissions(mediaDir() + "/locked.png", std::filesystem::perms::none);
-  std::filesystem::create_symlink(home.path("nowhere.png"), mediaDir() + "/dangling.png");
   const bool rootReadsAnything = ::geteuid() == 0;
 
   std::vector<Wallpaper> expected = {
-      {".hidden", "data:image/jpeg;base64,aA=="},     {"B.PNG", "data:image/png;base64,UA=="},
-      {"anim.gif", "data:image/gif;base64,R0lGODlh"}, {"b.webp", "data:image/webp;base64,Vw=="},
-      {"empty", "data:image/jpeg;base64,"},
+      {"B.PNG", "app://velmo/wallpapers/B.PNG"},
+      {"anim.gif", "app://velmo/wallpapers/anim.gif"},
+      {"b.webp", "app://velmo/wallpapers/b.webp"},
   };
-  if (rootReadsAnything) expected.push_back({"locked.png", "data:image/png;base64,c2VjcmV0"});
+  if (rootReadsAnything) expected.push_back({"locked.png", "app://velmo/wallpapers/locked.png"});
+  expected.push_back({"my photo #1.jpg", "app://velmo/wallpapers/my%20photo%20%231.jpg"});
   EXPECT_EQ(app.ListWallpapers().value(), expected);
 }
 
@@ -198,6 +224,96 @@ TEST_F(Wallpapers, ListFailsOnlyWhenTheFolderCannotBeRead) {
   EXPECT_TRUE(app.ListWallpapers().value().empty());
   std::filesystem::remove(mediaDir());
   EXPECT_EQ(app.ListWallpapers().error(), "open " + mediaDir() + ": No such file or directory");
+}
+
+// What the app scheme answers for each address under the wallpapers path.
+TEST_F(Wallpapers, ServesOnlyListedPicturesAtTheScreensSizeOrAsThumbnails) {
+  port.screenList = std::vector<ScreenInfo>{{true, 1280, 720, 1}, {false, 800, 600, 1}};
+  writePicture(mediaDir() + "/small.jpg", 64, 48);
+  writePicture(mediaDir() + "/large.png", 2000, 1200);
+  writePicture(home.path("outside.jpg"), 64, 48);
+  std::filesystem::create_symlink(home.path("outside.jpg"), mediaDir() + "/link.jpg");
+  ASSERT_EQ(::mkfifo((mediaDir() + "/pipe.jpg").c_str(), 0600), 0);
+  writeFile(mediaDir() + "/big.jpg", "");
+  std::filesystem::resize_file(mediaDir() + "/big.jpg", 51 * mebibyte);
+  writeFile(mediaDir() + "/broken.jpg", std::string("\xff\xd8\xff\xe0 not a picture after all", 28));
+  const auto length = [&](const std::string& name) {
+    return static_cast<std::int64_t>(std::filesystem::file_size(mediaDir() + "/" + name));
+  };
+
+  const struct {
+    std::string address;
+    int status;
+    std::string mimeType;
+    std::int64_t length;  // -1: that of the scaled copy
+  } cases[] = {
+      {"small.jpg", 200, "image/jpeg", length("small.jpg")},
+      {"large.png", 200, "image/jpeg", -1},
+      {"large.png?thumb=1", 200, "image/jpeg", -1},
+      {"broken.jpg", 200, "image/jpeg", length("broken.jpg")},
+      {"broken.jpg?thumb=1", 404, "", 0},
+      {"..%2Fvelmo.db", 404, "", 0},
+      {"../wallpapers/small.jpg", 404, "", 0},
+      {"a%2Fsmall.jpg", 404, "", 0},
+      {"small.jpg%00.png", 404, "", 0},
+      {"%zz.jpg", 404, "", 0},
+      {"..", 404, "", 0},
+      {"link.jpg", 404, "", 0},
+      {"pipe.jpg", 404, "", 0},
+      {"big.jpg", 404, "", 0},
+      {"nothing.jpg", 404, "", 0},
+      {"small.jpg?thumb=2", 404, "", 0},
+  };
+  for (const auto& c : cases) {
+    PictureAnswer answer = boundedCall([&] { return app.servePicture(c.address, ""); }, {mediaDir() + "/pipe.jpg"},
+                                       std::chrono::seconds(1));
+    EXPECT_EQ(answer.status, c.status) << c.address;
+    EXPECT_EQ(answer.body.valid(), c.status == 200) << c.address;
+    if (c.status != 200) continue;
+    EXPECT_EQ(answer.mimeType, c.mimeType) << c.address;
+    if (c.length >= 0) EXPECT_EQ(answer.length, c.length) << c.address;
+    struct stat sent {};
+    ASSERT_EQ(::fstat(answer.body.get(), &sent), 0);
+    EXPECT_EQ(answer.length, sent.st_size) << c.address;
+  }
+  EXPECT_EQ(port.logged.size(), 1u) << "one line for the damaged picture, however often it is asked for";
+
+  // The scaled copies: covering the larger screen, and a thumbnail.
+  std::vector<PictureSize> copies;
+  for (const std::string& folder : {"/screen-sized", "/thumbnails"}) {
+    for (const std::string& name : filesIn(cacheDir() + folder)) copies.push_back(sizeOf(cacheDir() + folder + "/" + name));
+  }
+  EXPECT_EQ(copies, (std::vector<PictureSize>{{1280, 768}, {480, 288}}));
+  EXPECT_EQ(sizeOf(mediaDir() + "/large.png"), (PictureSize{2000, 1200})) << "the original stays untouched";
+}
+
+TEST_F(Wallpapers, AServedPictureIsMadeOnceAndAskedForAgainCostsNothing) {
+  port.screenList = std::vector<ScreenInfo>{{true, 640, 360, 1}};
+  const std::string path = mediaDir() + "/photo.jpg";
+  writePicture(path, 1600, 900);
+
+  PictureAnswer first = app.servePicture("photo.jpg?thumb=1", "");
+  ASSERT_EQ(first.status, 200);
+  const std::vector<std::string> made = filesIn(cacheDir() + "/thumbnails");
+  ASSERT_EQ(made.size(), 1u);
+  const auto madeAt = std::filesystem::last_write_time(cacheDir() + "/thumbnails/" + made[0]);
+
+  PictureAnswer again = app.servePicture("photo.jpg?thumb=1", first.etag);
+  EXPECT_EQ(again.status, 304);
+  EXPECT_FALSE(again.body.valid());
+  EXPECT_EQ(app.servePicture("photo.jpg?thumb=1", "").status, 200);
+  EXPECT_EQ(filesIn(cacheDir() + "/thumbnails"), made);
+  EXPECT_EQ(std::filesystem::last_write_time(cacheDir() + "/thumbnails/" + made[0]), madeAt) << "not made again";
+
+  // A picture replaced under the same name gets a new copy, and the old one goes.
+  std::filesystem::remove(path);
+  writePicture(path, 900, 1600);
+  PictureAnswer replaced = app.servePicture("photo.jpg?thumb=1", first.etag);
+  EXPECT_EQ(replaced.status, 200);
+  EXPECT_NE(replaced.etag, first.etag);
+  const std::vector<std::string> now = filesIn(cacheDir() + "/thumbnails");
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(sizeOf(cacheDir() + "/thumbnails/" + now[0]), (PictureSize{270, 480}));
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ void App::startup(ShellPort& shell) {
   if (!base) base = homeDir();
   dataDir = (base ? *base + "/" : std::string()) + "Velmo";
   mediaDir = dataDir + "/wallpapers";
+  if (auto cache = userCacheDir()) {
+    thumbnails.emplace(*cache + "/Velmo/thumbnails");
+    screenSizedPictures.emplace(*cache + "/Velmo/screen-sized");
+  }
 
   if (auto made = makeDirectories(mediaDir, directoryMode); !made) {
     port->logError("mkdir data dir: " + made.error());

@@ -5,13 +5,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "app/call_gate.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
+#include "app/pictures/picture_address.hpp"
+#include "app/pictures/picture_answer.hpp"
+#include "app/pictures/picture_cache.hpp"
 #include "app/pictures/wallpaper.hpp"
 #include "store/records.hpp"
 
@@ -64,6 +69,11 @@ class App {
 
   std::expected<Wallpaper, std::string> ImportWallpaper();
   std::expected<std::vector<Wallpaper>, std::string> ListWallpapers();
+  // The answer to a request for an imported picture, from the rest of its
+  // address after kPictureAddressPrefix and the page's If-None-Match; slow
+  // the first time a picture needs a scaled copy, so never on the interface
+  // thread.
+  PictureAnswer servePicture(std::string_view address, std::string_view ifNoneMatch);
 
   void EnterMiniWindow();
   void ExitMiniWindow();
@@ -79,6 +89,10 @@ class App {
   template <class Call>
   auto writeStore(Call call) -> std::invoke_result_t<Call, Store&>;
   void takeBackupIfDue();
+  // The form of `picture` a request asks for; logs a picture it cannot decode.
+  PictureAnswer pictureInForm(const PictureRequest& request, PictureFile picture);
+  // The one line a picture that cannot be decoded is worth in a run.
+  void reportPictureOnce(const std::string& name, const std::string& problem);
 
   CallGate gate;
 
@@ -89,6 +103,11 @@ class App {
   std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;
+  std::optional<PictureCache> thumbnails;  // none without a cache folder
+  std::optional<PictureCache> screenSizedPictures;
+
+  std::mutex reportedLock;
+  std::set<std::string> reportedPictures;
 
   // Window size from before compact mode, read and written as one pair.
   std::mutex prevSizeLock;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/pictures/picture_sizes.hpp"
+
 namespace velmo {
 
 struct WindowSize {
@@ -14,7 +16,9 @@ struct WindowSize {
 
 struct ScreenInfo {
   bool isCurrent = false;  // holds the window (or is the main screen when none does)
-  int width = 0;           // the whole screen's logical width
+  int width = 0;           // the whole screen's logical size
+  int height = 0;
+  int scale = 1;  // device pixels per logical pixel
 };
 
 struct FileFilter {
@@ -61,6 +65,15 @@ class ShellPort {
   virtual void centreWindow() = 0;
   virtual void setAlwaysOnTop(bool onTop) = 0;
   virtual std::expected<std::vector<ScreenInfo>, std::string> screens() = 0;
+
+  // Picture decoding, for the scaled copies of imported pictures; callable
+  // from any thread, and slow (it runs on the caller's).
+  // The picture's size in pixels, from the start of its file.
+  virtual std::expected<PictureSize, std::string> pictureSize(const std::string& path) = 0;
+  // Decodes the whole picture at `from` and writes it at `size` as a JPEG
+  // file at `to`.
+  virtual std::expected<void, std::string> writeScaledPicture(const std::string& from, const std::string& to,
+                                                              PictureSize size) = 0;
 };
 
 }  // namespace velmo

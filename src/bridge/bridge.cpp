@@ -23,11 +23,10 @@ Answer answer(const std::expected<void, std::string>& result) {
   return "null";
 }
 
-// The result is the method's own: an encoder may take it apart as it goes.
 template <class T>
-Answer answer(std::expected<T, std::string> result) {
-  if (!result) return std::unexpected(std::move(result.error()));
-  return results::encode(std::move(*result));
+Answer answer(const std::expected<T, std::string>& result) {
+  if (!result) return std::unexpected(result.error());
+  return results::encode(*result);
 }
 
 // Decodes the parameters, then runs the method and encodes what it returns.

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/large_buffer.hpp"
 #include "app/formats/session_json.hpp"
 
 namespace velmo::results {
@@ -20,18 +19,7 @@ ordered_json toJson(const LabelTotal& total) {
   return {{"label", total.Label}, {"seconds", total.Seconds}, {"sessions", total.Sessions}};
 }
 ordered_json toJson(const std::string& text) { return text; }
-
-// {"name":...,"url":...} appended to `out`. A list of large pictures is a
-// hundred megabytes, nearly all of it URLs: they are copied once, as they
-// are. Every URL is one dataURL() wrote ("data:", a MIME type of its table,
-// ";base64," and Base64), in which no character needs escaping.
-void appendWallpaper(std::string& out, const Wallpaper& wallpaper) {
-  out += R"({"name":)";
-  out += dump(wallpaper.Name);
-  out += R"(,"url":")";
-  out += wallpaper.URL;
-  out += R"("})";
-}
+ordered_json toJson(const Wallpaper& wallpaper) { return {{"name", wallpaper.Name}, {"url", wallpaper.URL}}; }
 
 template <class T>
 std::string encodeList(const std::vector<T>& items) {
@@ -68,27 +56,9 @@ std::string encode(const Settings& settings) {
   return object + "}";
 }
 
-std::string encode(const Wallpaper& wallpaper) {
-  std::string object;
-  appendWallpaper(object, wallpaper);
-  return object;
-}
+std::string encode(const Wallpaper& wallpaper) { return dump(toJson(wallpaper)); }
 
-std::string encode(std::vector<Wallpaper> wallpapers) {
-  std::size_t size = 2;
-  for (const Wallpaper& wallpaper : wallpapers) size += wallpaper.Name.size() * 6 + wallpaper.URL.size() + 24;
-  std::string list;
-  reserveLarge(list, size);  // the URLs are most of it: one buffer, no regrowth
-  list += '[';
-  for (Wallpaper& wallpaper : wallpapers) {
-    if (list.size() > 1) list += ',';
-    appendWallpaper(list, wallpaper);
-    // Freed once copied: the list and the URLs are never both whole in memory.
-    std::string().swap(wallpaper.URL);
-  }
-  list += ']';
-  return list;
-}
+std::string encode(const std::vector<Wallpaper>& wallpapers) { return encodeList(wallpapers); }
 
 std::string encode(const std::vector<Session>& sessions) { return encodeList(sessions); }
 

@@ -20,7 +20,7 @@ std::string encode(const Summary& summary);
 // Each stored value must already be a JSON text; it is embedded as it is.
 std::string encode(const Settings& settings);
 std::string encode(const Wallpaper& wallpaper);
-std::string encode(std::vector<Wallpaper> wallpapers);
+std::string encode(const std::vector<Wallpaper>& wallpapers);
 std::string encode(const std::vector<Session>& sessions);
 std::string encode(const std::vector<LabelTotal>& totals);
 std::string encode(const std::vector<std::string>& texts);

@@ -18,14 +18,19 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// $<variable>, else $HOME/<fallback>. The XDG rules say a relative path in
+// the variable is to be ignored.
+std::expected<std::string, std::string> xdgDir(const char* variable, const char* fallback) {
+  if (std::string xdg = environment(variable); xdg.starts_with('/')) return xdg;
+  if (std::string home = environment("HOME"); !home.empty()) return home + "/" + fallback;
+  return std::unexpected(std::string("neither $") + variable + " nor $HOME is defined");
+}
+
 }  // namespace
 
-std::expected<std::string, std::string> userConfigDir() {
-  // The XDG rules say a relative path in the variable is to be ignored.
-  if (std::string xdg = environment("XDG_CONFIG_HOME"); xdg.starts_with('/')) return xdg;
-  if (std::string home = environment("HOME"); !home.empty()) return home + "/.config";
-  return std::unexpected("neither $XDG_CONFIG_HOME nor $HOME is defined");
-}
+std::expected<std::string, std::string> userConfigDir() { return xdgDir("XDG_CONFIG_HOME", ".config"); }
+
+std::expected<std::string, std::string> userCacheDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 
 std::expected<std::string, std::string> homeDir() {
   if (std::string home = environment("HOME"); !home.empty()) return home;

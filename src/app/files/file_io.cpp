@@ -10,26 +10,11 @@
 #include <cerrno>
 #include <memory>
 
-#include "app/large_buffer.hpp"
+#include "app/files/file_descriptor.hpp"
 #include "app/files/system_error.hpp"
 
 namespace velmo {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  int get() const { return fd; }
-  bool valid() const { return fd >= 0; }
-
- private:
-  int fd;
-};
 
 // read() that carries on after a signal interrupts it.
 ssize_t readSome(int fd, char* buffer, std::size_t size) {
@@ -56,18 +41,17 @@ std::unexpected<ReadError> readError(ReadProblem problem, std::string text) {
   return std::unexpected(ReadError{problem, std::move(text)});
 }
 
-// A name beside `path` that no other writer in this process picks.
-std::string siblingName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return path + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
 }  // namespace
 
-std::expected<std::string, ReadError> readRegularFile(const std::string& path, std::int64_t maxBytes) {
+std::expected<OpenedFile, ReadError> openRegularFile(const std::string& path, std::int64_t maxBytes, Links links) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer for ever.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!file.valid()) return readError(ReadProblem::unreadable, systemError("open", path, errno));
+  const int noFollow = links == Links::refuse ? O_NOFOLLOW : 0;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
+  if (!file.valid()) {
+    // A refused link fails with ELOOP: the link, not the reading, is wrong.
+    if (errno == ELOOP && links == Links::refuse) return readError(ReadProblem::notRegularFile, path + " is a link");
+    return readError(ReadProblem::unreadable, systemError("open", path, errno));
+  }
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) {
     return readError(ReadProblem::unreadable, systemError("stat", path, errno));
@@ -77,13 +61,19 @@ std::expected<std::string, ReadError> readRegularFile(const std::string& path, s
     return readError(ReadProblem::tooLarge, path + " is larger than " + std::to_string(maxBytes >> 20) +
                                                 " MiB (" + std::to_string(info.st_size) + " bytes)");
   }
+  return OpenedFile{std::move(file), info};
+}
+
+std::expected<std::string, ReadError> readRegularFile(const std::string& path, std::int64_t maxBytes) {
+  auto opened = openRegularFile(path, maxBytes, Links::follow);
+  if (!opened) return std::unexpected(opened.error());
+  const FileDescriptor& file = opened->fd;
 
   std::string bytes;
   int failure = 0;
   // One buffer of the known size, not zeroed first; a file that shrank while
   // it was read keeps what was there, one that grew after fstat is cut.
-  const auto size = static_cast<std::size_t>(info.st_size);
-  reserveLarge(bytes, size);
+  const auto size = static_cast<std::size_t>(opened->info.st_size);
   // (The size the callback receives is not used: libstdc++ 12 passes the capacity.)
   bytes.resize_and_overwrite(size, [&](char* data, std::size_t) {
     std::size_t filled = 0;
@@ -107,18 +97,32 @@ std::expected<void, std::string> writeNewFile(const std::string& path, std::stri
   return written;
 }
 
-std::expected<void, std::string> replaceFile(const std::string& path, std::string_view bytes) {
-  const std::string partial = siblingName(path);
-  FileDescriptor to(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (!to.valid()) return std::unexpected(systemError("open", partial, errno));
-  auto written = writeAll(to.get(), bytes, partial);
-  // Without the flush a power cut soon after the rename may leave an empty file.
-  if (written && ::fsync(to.get()) != 0) written = std::unexpected(systemError("fsync", partial, errno));
+std::string uniqueSiblingName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+std::expected<void, std::string> replaceFileThrough(
+    const std::string& path, const std::string& partial,
+    const std::function<std::expected<void, std::string>(const std::string& partial)>& write) {
+  ::unlink(partial.c_str());
+  auto written = write(partial);
   if (written && ::rename(partial.c_str(), path.c_str()) != 0) {
     written = std::unexpected(systemError("rename", path, errno));
   }
   if (!written) ::unlink(partial.c_str());
   return written;
+}
+
+std::expected<void, std::string> replaceFile(const std::string& path, std::string_view bytes) {
+  return replaceFileThrough(path, uniqueSiblingName(path), [&](const std::string& partial) {
+    FileDescriptor to(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!to.valid()) return std::expected<void, std::string>(std::unexpected(systemError("open", partial, errno)));
+    auto written = writeAll(to.get(), bytes, partial);
+    // Without the flush a power cut soon after the rename may leave an empty file.
+    if (written && ::fsync(to.get()) != 0) written = std::unexpected(systemError("fsync", partial, errno));
+    return written;
+  });
 }
 
 std::expected<std::vector<std::string>, std::string> sortedEntryNames(const std::string& dir) {

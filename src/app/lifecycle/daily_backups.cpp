@@ -59,17 +59,13 @@ std::expected<void, std::string> DailyBackups::take(const std::string& day) {
   if (::lstat(target.c_str(), &info) == 0) return {};  // taken at an earlier start today
   if (auto made = makeDirectories(folder, folderMode); !made) return made;
   // VACUUM INTO refuses an existing file: a copy cut short by a crash goes first.
-  const std::string partial = target + ".partial";
-  ::unlink(partial.c_str());
-  if (auto copied = copyDatabase(databasePath, partial); !copied) {
-    ::unlink(partial.c_str());
-    return std::unexpected("copy " + databasePath + " to " + partial + ": " + copied.error());
-  }
-  if (::rename(partial.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(partial.c_str());
-    return std::unexpected(systemError("rename", target, error));
-  }
+  auto copied = replaceFileThrough(target, target + ".partial", [&](const std::string& partial) {
+    auto copied = copyDatabase(databasePath, partial);
+    if (!copied) return std::expected<void, std::string>(
+        std::unexpected("copy " + databasePath + " to " + partial + ": " + copied.error()));
+    return copied;
+  });
+  if (!copied) return copied;
   return removeOld();
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "app/lifecycle/daily_backups.hpp"
+#include "app/files/file_io.hpp"
 #include "app/files/system_error.hpp"
 #include "store/database_file.hpp"
 #include "store/local_time.hpp"
@@ -40,12 +41,10 @@ std::string restoreNewestSound(const std::string& path, const std::string& folde
     auto damage = findDamage(backup);
     std::string problem = !damage ? damage.error() : damage->value_or("");
     if (problem.empty()) {
-      const std::string partial = path + ".restoring";
-      ::unlink(partial.c_str());
-      auto copied = copyDatabase(backup, partial);
-      if (copied && ::rename(partial.c_str(), path.c_str()) == 0) return name;
-      problem = copied ? systemError("rename", partial, errno) : copied.error();
-      ::unlink(partial.c_str());
+      auto restored = replaceFileThrough(path, path + ".restoring",
+                                         [&](const std::string& partial) { return copyDatabase(backup, partial); });
+      if (restored) return name;
+      problem = restored.error();
     }
     skipped += "; " + name + " passed over: " + problem;
   }

@@ -5,7 +5,7 @@
 namespace velmo {
 
 // An imported background image: its file name in the media directory and
-// its content as a data URL.
+// the address the page shows it by.
 struct Wallpaper {
   std::string Name;
   std::string URL;

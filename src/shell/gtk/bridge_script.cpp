@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/gtk/bridge_transport.hpp"
-#include "shell/gtk/large_answers.hpp"
 
 namespace velmo::gtk {
 
@@ -27,12 +26,6 @@ std::string bridgeScript(const std::vector<std::string>& methodNames) {
       throw typeof error === "string" ? error : String(error?.message ?? error);
     }
     try {
-      if (text.startsWith("@")) {
-        const response = await fetch(location.origin + "/" + )JS" +
-         nlohmann::json(LargeAnswers::kPathPrefix).dump() + R"JS( + text.slice(1));
-        if (!response.ok) throw new Error("HTTP " + response.status);
-        return await response.json();
-      }
       return JSON.parse(text);
     } catch (error) {
       throw "the answer to " + method + " could not be read: " + error.message;

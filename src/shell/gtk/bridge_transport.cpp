@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "shell/gtk/app_scheme.hpp"
-#include "shell/gtk/large_answers.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace velmo::gtk {
@@ -22,11 +21,9 @@ struct Reply {
   WebKitScriptMessageReply* reply;  // owned
   JSCContext* context;              // owned; the reply value is built in the sender's context
 
-  // A result goes as its JSON text, unwrapped; a large one as "@" and the
-  // name to fetch it by (no JSON text starts with "@").
-  void send(std::expected<std::string, std::string>&& answer) const {
+  // A result goes as its JSON text, unwrapped.
+  void send(const std::expected<std::string, std::string>& answer) const {
     if (answer) {
-      if (answer->size() >= LargeAnswers::kThreshold) *answer = "@" + largeAnswers().keep(std::move(*answer));
       JSCValue* value = jsc_value_new_string(context, answer->c_str());
       webkit_script_message_reply_return_value(reply, value);
       g_object_unref(value);
@@ -89,7 +86,7 @@ gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message
   const Reply back{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))};
   self->calls_.submit(propertyText(message, "method"), propertyText(message, "args"),
                       [back](CallDispatcher::Answer answer) {
-                        postToMainThread([back, answer = std::move(answer)]() mutable { back.send(std::move(answer)); });
+                        postToMainThread([back, answer = std::move(answer)] { back.send(answer); });
                       });
   return TRUE;
 }

@@ -8,6 +8,7 @@
 
 #include "shell/gtk/file_filter.hpp"
 #include "shell/gtk/main_thread.hpp"
+#include "shell/pixbuf/picture_scaler.hpp"
 
 namespace velmo::gtk {
 
@@ -265,7 +266,7 @@ std::expected<std::vector<ScreenInfo>, std::string> GtkPort::screens() {
           GdkMonitor* monitor = gdk_display_get_monitor(display, i);
           GdkRectangle geometry{};
           gdk_monitor_get_geometry(monitor, &geometry);
-          list.push_back({monitor == current, geometry.width});
+          list.push_back({monitor == current, geometry.width, geometry.height, gdk_monitor_get_scale_factor(monitor)});
         }
         return list;
       },
@@ -337,6 +338,15 @@ void GtkPort::finishDialog(FileAnswer answer) {
     g_object_unref(dialog);
   }
   if (promise != nullptr) promise->set_value(std::move(answer));
+}
+
+std::expected<PictureSize, std::string> GtkPort::pictureSize(const std::string& path) {
+  return pixbuf::pictureSize(path);
+}
+
+std::expected<void, std::string> GtkPort::writeScaledPicture(const std::string& from, const std::string& to,
+                                                             PictureSize size) {
+  return pixbuf::writeScaledJpeg(from, to, size);
 }
 
 }  // namespace velmo::gtk

@@ -47,6 +47,9 @@ class GtkPort final : public ShellPort {
   void centreWindow() override;
   void setAlwaysOnTop(bool onTop) override;
   std::expected<std::vector<ScreenInfo>, std::string> screens() override;
+  std::expected<PictureSize, std::string> pictureSize(const std::string& path) override;
+  std::expected<void, std::string> writeScaledPicture(const std::string& from, const std::string& to,
+                                                      PictureSize size) override;
 
  private:
   using FileAnswer = std::expected<std::string, std::string>;

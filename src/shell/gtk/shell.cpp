@@ -45,7 +45,7 @@ WebKitMemoryPressureSettings* newPageMemorySettings() {
 }
 
 // Local storage (the stopwatch's in-progress record) must outlive the process.
-WebKitWebContext* newWebContext() {
+WebKitWebContext* newWebContext(App& app) {
   char* dataDir = g_build_filename(g_get_user_data_dir(), "Velmo", "webview", nullptr);
   char* cacheDir = g_build_filename(g_get_user_cache_dir(), "Velmo", "webview", nullptr);
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", dataDir,
@@ -64,7 +64,7 @@ WebKitWebContext* newWebContext() {
   // fetched and decoded again when the background layer takes it over. This
   // one keeps a moderate cache of the page's own files.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
-  registerAppScheme(context);
+  registerAppScheme(context, app);
   return context;
 }
 
@@ -128,8 +128,8 @@ gboolean centreOnFirstMap(GtkWidget* window, GdkEvent*, GtkPort* port) {
 // The web view and the window around it, released after everything that
 // uses them.
 struct Widgets {
-  Widgets(GtkApplication* application, const WindowOptions& options, const TestSupport* testSupport)
-      : context(newWebContext()),
+  Widgets(GtkApplication* application, const WindowOptions& options, App& app, const TestSupport* testSupport)
+      : context(newWebContext(app)),
         manager(newContentManager()),
         view(newWebView(context, manager, options, testSupport != nullptr)),
         window(newWindow(options)) {
@@ -161,7 +161,7 @@ class Session {
  public:
   Session(GtkApplication* application, const WindowOptions& options, App& app, const TestSupport* testSupport)
       : app_(app),
-        widgets_(application, options, testSupport),
+        widgets_(application, options, app, testSupport),
         port_(widgets_.window, testSupport != nullptr ? testSupport->fileDialogAnswers : FileDialogAnswers{}),
         bridge_(app),
         transport_(bridge_, widgets_.view),

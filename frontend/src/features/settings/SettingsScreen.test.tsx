@@ -20,7 +20,7 @@ beforeEach(resetAppearanceStore);
 // Toasts live in a page-wide list; a new host would show the last test's.
 
 const state = () => useAppearanceStore.getState();
-const picture = { name: "1734260000000000000.png", url: "data:image/png;base64,AA==" };
+const picture = { name: "1734260000000000000.png", url: "app://velmo/wallpapers/1734260000000000000.png" };
 
 function renderScreen(overrides: Parameters<typeof installFakeBackend>[0] = {}) {
   const api = installFakeBackend(overrides);
@@ -62,6 +62,18 @@ describe("SettingsScreen backgrounds", () => {
       `{"kind":"custom","value":"${picture.name}"}`,
       `{"kind":"custom","value":"${picture.name}"}`,
     ]);
+  });
+
+  it("shows imported pictures by their thumbnail, and a placeholder for one that cannot be read", () => {
+    const broken = { name: "2.jpg", url: "app://velmo/wallpapers/2.jpg" };
+    useAppearanceStore.setState({ customWallpapers: [picture, broken] });
+    renderScreen();
+    const [good, bad] = screen.getAllByRole("img", { name: "Custom" });
+    expect(good).toHaveAttribute("src", `${picture.url}?thumb=1`);
+    fireEvent.error(bad);
+    const tiles = screen.getAllByRole("img", { name: "Custom" });
+    expect(tiles.map((tile) => tile.tagName)).toEqual(["IMG", "DIV"]);
+    expect(tiles[1].closest("button")).toBeEnabled();
   });
 
   it("shows the shader editor only while a shader is the background", async () => {

@@ -13,6 +13,7 @@ import {
 import { GetVersion, ImportWallpaper } from "@/lib/backend";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { BackgroundTile } from "./BackgroundTile";
+import { ImportedThumbnail } from "./ImportedThumbnail";
 import { ShaderEditor } from "./ShaderEditor";
 
 const GRID = "grid grid-cols-2 gap-3 sm:grid-cols-4";
@@ -68,7 +69,7 @@ export function SettingsScreen() {
           ))}
           {customWallpapers.map((w) => (
             <BackgroundTile key={w.name} {...tile({ kind: "custom", value: w.name })}>
-              <img src={w.url} alt="Custom" className={IMAGE} />
+              <ImportedThumbnail url={w.url} className={IMAGE} />
             </BackgroundTile>
           ))}
         </div>

@@ -1,0 +1,32 @@
+import { useState } from "react";
+import { ImageOff } from "lucide-react";
+
+// Imported pictures are served by the app, which makes a small copy of each
+// for this grid, so the screen never decodes full-size photos.
+const PICTURE_ADDRESS = "app://velmo/wallpapers/";
+
+export function thumbnailAddress(url: string) {
+  return url.startsWith(PICTURE_ADDRESS) ? `${url}?thumb=1` : url;
+}
+
+// An imported picture's tile: its thumbnail, or a quiet placeholder when the
+// picture cannot be read, so one damaged file never breaks the grid.
+export function ImportedThumbnail({ url, className }: { url: string; className: string }) {
+  const [failedUrl, setFailedUrl] = useState<string | null>(null);
+  if (failedUrl === url) {
+    return (
+      <div role="img" aria-label="Custom" className={`${className} flex items-center justify-center bg-white/10`}>
+        <ImageOff className="size-6 text-white/50" aria-hidden="true" />
+      </div>
+    );
+  }
+  return (
+    <img
+      src={thumbnailAddress(url)}
+      alt="Custom"
+      decoding="async"
+      className={className}
+      onError={() => setFailedUrl(url)}
+    />
+  );
+}
