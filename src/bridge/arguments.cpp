@@ -1,5 +1,7 @@
 #include "bridge/arguments.hpp"
 
+#include "app/formats/session_json.hpp"
+
 #include <limits>
 
 namespace velmo::arguments {
@@ -68,19 +70,15 @@ std::expected<void, std::string> decode(const json& value, Session& out) {
   if (value.is_null()) return {};
   if (!value.is_object()) return std::unexpected("expected an object, got " + kindOf(value));
 
-  const auto member = [&](const char* key, auto& field) -> std::expected<void, std::string> {
+  std::expected<void, std::string> decoded;
+  // The first member that does not decode is the error.
+  const auto member = [&](const char* key, auto& field) {
     const auto found = value.find(key);
-    if (found == value.end()) return {};
-    auto decoded = decode(*found, field);
-    if (!decoded) return std::unexpected(std::string(key) + ": " + decoded.error());
-    return {};
+    if (!decoded || found == value.end()) return;
+    if (auto one = decode(*found, field); !one) decoded = std::unexpected(std::string(key) + ": " + one.error());
   };
-  for (auto decoded : {member("id", out.ID), member("startedAt", out.StartedAt), member("endedAt", out.EndedAt),
-                       member("durationSec", out.DurationSec), member("plannedSec", out.PlannedSec),
-                       member("label", out.Label), member("completed", out.Completed)}) {
-    if (!decoded) return decoded;
-  }
-  return {};
+  std::apply([&](const auto&... field) { (member(field.first, out.*field.second), ...); }, sessionFields);
+  return decoded;
 }
 
 std::expected<void, std::string> expectCount(const json& list, std::size_t count) {

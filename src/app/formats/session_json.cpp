@@ -79,10 +79,11 @@ class SessionReader : public nlohmann::json_sax<json> {
   }
 
  private:
+  // In the order of sessionKeys.
   enum class Field { id, startedAt, endedAt, durationSec, plannedSec, label, completed, count };
   enum class Value { null, boolean, integer, text, other };
-  static constexpr std::string_view keys[] = {"id",         "startedAt", "endedAt",  "durationSec",
-                                              "plannedSec", "label",     "completed"};
+  static constexpr auto& keys = sessionKeys;
+  static_assert(std::size(keys) == static_cast<std::size_t>(Field::count));
 
   static std::size_t index(Field f) { return static_cast<std::size_t>(f); }
   static Field fieldNamed(std::string_view name) {
@@ -150,13 +151,9 @@ class SessionReader : public nlohmann::json_sax<json> {
 }  // namespace
 
 ordered_json sessionJson(const Session& session) {
-  return {{"id", session.ID},
-          {"startedAt", session.StartedAt},
-          {"endedAt", session.EndedAt},
-          {"durationSec", session.DurationSec},
-          {"plannedSec", session.PlannedSec},
-          {"label", session.Label},
-          {"completed", session.Completed}};
+  ordered_json object;
+  std::apply([&](const auto&... field) { ((object[field.first] = session.*field.second), ...); }, sessionFields);
+  return object;
 }
 
 std::string writeSessionsJson(const std::vector<Session>& sessions) {
