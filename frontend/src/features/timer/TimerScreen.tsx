@@ -9,7 +9,8 @@ import { ClockText } from "./ClockText";
 import { ControlButton } from "./ControlButton";
 import { LabelField } from "./LabelField";
 import { RollingDigits } from "./RollingDigits";
-import { useTimerStore, type Lap } from "./timerStore";
+import type { Lap } from "./timerRecord";
+import { useTimerStore } from "./timerStore";
 import { useClockText } from "./useClockText";
 import { useTimeOfDay } from "./useTimeOfDay";
 
