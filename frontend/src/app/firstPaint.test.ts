@@ -1,6 +1,6 @@
 import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
-import { DEFAULT_BACKGROUND, PRESET_WALLPAPERS } from "@/features/appearance/catalogues";
+import { DEFAULT_BACKGROUND, PRESET_WALLPAPERS } from "@/lib/appearance/catalogues";
 import pageHtml from "../../index.html?raw";
 
 // Read from disk: the test run hands style sheets to the page empty.

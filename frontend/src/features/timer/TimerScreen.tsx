@@ -1,8 +1,8 @@
 import { AnimatePresence, m } from "framer-motion";
 import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
-import { useAppearanceStore } from "@/features/appearance/appearanceStore";
-import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { formatClock } from "@/lib/formats";
+import { useMiniModeStore } from "@/lib/miniModeStore";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
 import { textShadowCss, type TextShadow } from "./ClockShadow";
 import { ClockText } from "./ClockText";
