@@ -9,7 +9,7 @@ const pageCss = readFileSync(`${import.meta.dirname}/../styles/index.css`, "utf8
 const page = new DOMParser().parseFromString(pageHtml, "text/html");
 
 describe("the page before its script runs", () => {
-  // The light theme's white body would flash while the script loads.
+  // The page's colours hang on "dark": without it a white body would flash while the script loads.
   it("is already in the dark theme", () => {
     expect(page.documentElement.classList.contains("dark")).toBe(true);
   });
