@@ -1,14 +1,14 @@
 import { useEffect } from "react";
 import { useLocation } from "react-router";
-import { BackgroundLayer } from "@/features/appearance/BackgroundLayer";
-import { useAppearanceStore } from "@/features/appearance/appearanceStore";
-import { CompactTimer } from "@/features/mini/CompactTimer";
-import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { BackgroundLayer } from "@/features/backdrop/BackgroundLayer";
 import { flushOutbox, hasUnsavedSessions } from "@/features/timer/sessionOutbox";
 import { useTimerStore } from "@/features/timer/timerStore";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { onCallSucceeded } from "@/lib/backend";
+import { useMiniModeStore } from "@/lib/miniModeStore";
 import { whenIdle } from "@/lib/whenIdle";
 import { AppToaster } from "./AppToaster";
+import { CompactTimer } from "./CompactTimer";
 import { NavigationPill } from "./NavigationPill";
 import { announceRecovery } from "./recoveryNotice";
 import { ScreenArea } from "./ScreenArea";

@@ -1,6 +1,6 @@
 import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
-import { DEFAULT_BACKGROUND, PRESET_WALLPAPERS } from "@/features/appearance/catalogues";
+import { DEFAULT_BACKGROUND, PRESET_WALLPAPERS } from "@/lib/appearance/catalogues";
 import pageHtml from "../../index.html?raw";
 
 // Read from disk: the test run hands style sheets to the page empty.
@@ -9,7 +9,7 @@ const pageCss = readFileSync(`${import.meta.dirname}/../styles/index.css`, "utf8
 const page = new DOMParser().parseFromString(pageHtml, "text/html");
 
 describe("the page before its script runs", () => {
-  // The light theme's white body would flash while the script loads.
+  // The page's colours hang on "dark": without it a white body would flash while the script loads.
   it("is already in the dark theme", () => {
     expect(page.documentElement.classList.contains("dark")).toBe(true);
   });

@@ -1,5 +1,5 @@
 import type { ComponentType } from "react";
-import { shaderBackdrop } from "@/features/appearance/BackgroundLayer";
+import { shaderBackdrop } from "@/features/backdrop/BackgroundLayer";
 import { loadHistoryAhead } from "@/features/history/historyStore";
 import { askStatsAhead } from "@/features/stats/statsAnswers";
 import { TimerScreen } from "@/features/timer/TimerScreen";

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { useMiniModeStore } from "@/features/mini/miniModeStore";
 import { useTimerStore } from "@/features/timer/timerStore";
+import { useMiniModeStore } from "@/lib/miniModeStore";
 import { prepareScreen } from "./screens";
 import { toggleFullscreen } from "./toggleFullscreen";
 

@@ -1,33 +1,6 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 
 export type BackendAnswer<T> = { status: "loading" } | { status: "answered"; value: T } | { status: "failed" };
-
-/**
- * Calls the back end once when the component mounts and follows the call's
- * outcome. An answer arriving after unmount is dropped; a missing bridge
- * counts as a failure.
- */
-export function useBackendAnswer<T>(call: () => Promise<T>): BackendAnswer<T> {
-  const [answer, setAnswer] = useState<BackendAnswer<T>>({ status: "loading" });
-  // Once per mount: callers pass a new closure on every render.
-  const firstCall = useRef(call);
-  useEffect(() => {
-    let mounted = true;
-    const settle = (outcome: BackendAnswer<T>) => {
-      if (mounted) setAnswer(outcome);
-    };
-    const fail = () => settle({ status: "failed" });
-    try {
-      firstCall.current().then((value) => settle({ status: "answered", value }), fail);
-    } catch {
-      fail();
-    }
-    return () => {
-      mounted = false;
-    };
-  }, []);
-  return answer;
-}
 
 /** A call's promise, with its outcome noted as soon as it settles. */
 export type FollowedAnswer<T> = { readonly promise: Promise<T>; outcome: BackendAnswer<T> };
@@ -44,20 +17,31 @@ export function followAnswer<T>(promise: Promise<T>): FollowedAnswer<T> {
 /**
  * Follows an answer asked for before the component mounted. One that has
  * already come shows in the first render, so a screen whose data arrived
- * during its transition draws once, not twice.
+ * during its transition draws once, not twice. An answer arriving after
+ * unmount is dropped.
  */
 export function useFollowedAnswer<T>(followed: FollowedAnswer<T>): BackendAnswer<T> {
   const [answer, setAnswer] = useState(followed.outcome);
   useEffect(() => {
-    if (followed.outcome.status !== "loading") return;
     let mounted = true;
-    followed.promise.then(
-      (value) => mounted && setAnswer({ status: "answered", value }),
-      () => mounted && setAnswer({ status: "failed" }),
-    );
+    // followAnswer's own handlers ran first: the outcome is already noted.
+    const show = () => mounted && setAnswer(followed.outcome);
+    // It may have come between the first render and this effect.
+    if (followed.outcome.status !== "loading") show();
+    else followed.promise.then(show, show);
     return () => {
       mounted = false;
     };
   }, [followed]);
   return answer;
+}
+
+/**
+ * Calls the back end once when the component mounts and follows the call's
+ * outcome; a missing bridge counts as a failure.
+ */
+export function useBackendAnswer<T>(call: () => Promise<T>): BackendAnswer<T> {
+  // Once per mount: callers pass a new closure on every render.
+  const [followed] = useState(() => followAnswer(call()));
+  return useFollowedAnswer(followed);
 }

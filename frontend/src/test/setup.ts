@@ -2,10 +2,10 @@ import "@testing-library/jest-dom/vitest";
 import { cleanup } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterEach, vi } from "vitest";
-import { resetAppearanceStore } from "@/features/appearance/appearanceStore";
 import { resetHistoryStore } from "@/features/history/historyStore";
-import { resetMiniModeStore } from "@/features/mini/miniModeStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
+import { resetAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { resetMiniModeStore } from "@/lib/miniModeStore";
 
 // Every test starts from a fresh page: nothing mounted, the page-wide stores
 // at their initial state, no toasts, empty local storage and the real clock.

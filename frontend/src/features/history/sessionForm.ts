@@ -1,8 +1,8 @@
 import type { Session } from "@/lib/backend";
 import { dateKey } from "@/lib/formats";
+import { MAX_LABEL_LENGTH } from "@/lib/labelLimit";
 
 export const MAX_DURATION_SEC = 24 * 3600;
-export const MAX_LABEL_LENGTH = 200;
 
 /** The edit form's fields as typed: a start date and time, a length in three parts. */
 export type SessionForm = {

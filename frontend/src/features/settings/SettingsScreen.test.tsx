@@ -2,9 +2,9 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { Toaster } from "sonner";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { resetAppearanceStore, useAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { DEFAULT_SHADER_CONFIGS } from "@/lib/appearance/catalogues";
 import { installFakeBackend } from "@/test/fakeBackend";
-import { resetAppearanceStore, useAppearanceStore } from "@/features/appearance/appearanceStore";
-import { DEFAULT_SHADER_CONFIGS } from "@/features/appearance/catalogues";
 import { SettingsScreen } from "./SettingsScreen";
 
 beforeAll(() => {

@@ -3,13 +3,13 @@ import { Upload } from "lucide-react";
 import { toast } from "sonner";
 import { Button } from "@/components/ui/button";
 import { Switch } from "@/components/ui/switch";
-import { useAppearanceStore } from "@/features/appearance/appearanceStore";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import {
   PRESET_WALLPAPERS,
   SHADER_PRESETS,
   type BackgroundChoice,
   type ShaderId,
-} from "@/features/appearance/catalogues";
+} from "@/lib/appearance/catalogues";
 import { GetVersion, ImportWallpaper } from "@/lib/backend";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { BackgroundTile } from "./BackgroundTile";

@@ -1,5 +1,5 @@
-import { useAppearanceStore } from "@/features/appearance/appearanceStore";
-import { DEFAULT_SHADER_CONFIGS, SHADER_COLOR_COUNTS, type ShaderId } from "@/features/appearance/catalogues";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { DEFAULT_SHADER_CONFIGS, SHADER_COLOR_COUNTS, type ShaderId } from "@/lib/appearance/catalogues";
 import { SliderRow } from "./SliderRow";
 
 export function ShaderEditor({ id }: { id: ShaderId }) {

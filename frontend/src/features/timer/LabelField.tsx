@@ -1,10 +1,9 @@
 import { useId, useState, type KeyboardEvent } from "react";
 import { GetRecentLabels } from "@/lib/backend";
+import { MAX_LABEL_LENGTH } from "@/lib/labelLimit";
 import { useTimerStore } from "./timerStore";
 
 const RECENT_LABELS = 8;
-/** The back end's limit counts characters; this counts UTF-16 units, never more than characters. */
-const MAX_LABEL_UNITS = 200;
 
 /** Enter and Escape only leave the field; the keys' shortcuts are not for here. */
 function leaveOnEnterOrEscape(event: KeyboardEvent<HTMLInputElement>) {
@@ -32,7 +31,8 @@ export function LabelField() {
         aria-label="Label"
         placeholder="What are you working on?"
         value={label}
-        maxLength={MAX_LABEL_UNITS}
+        // Counts UTF-16 units, never more than characters: within the back end's limit.
+        maxLength={MAX_LABEL_LENGTH}
         list={suggestionsId}
         autoComplete="off"
         spellCheck={false}

@@ -1,8 +1,8 @@
 import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { useAppearanceStore } from "@/features/appearance/appearanceStore";
-import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { useMiniModeStore } from "@/lib/miniModeStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { fakeReducedMotion } from "@/test/fakeReducedMotion";

@@ -1,15 +1,16 @@
 import { AnimatePresence, m } from "framer-motion";
 import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
-import { useAppearanceStore } from "@/features/appearance/appearanceStore";
-import { useMiniModeStore } from "@/features/mini/miniModeStore";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { formatClock } from "@/lib/formats";
+import { useMiniModeStore } from "@/lib/miniModeStore";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
 import { textShadowCss, type TextShadow } from "./ClockShadow";
 import { ClockText } from "./ClockText";
 import { ControlButton } from "./ControlButton";
 import { LabelField } from "./LabelField";
 import { RollingDigits } from "./RollingDigits";
-import { useTimerStore, type Lap } from "./timerStore";
+import type { Lap } from "./timerRecord";
+import { useTimerStore } from "./timerStore";
 import { useClockText } from "./useClockText";
 import { useTimeOfDay } from "./useTimeOfDay";
 

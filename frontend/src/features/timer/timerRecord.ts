@@ -1,4 +1,5 @@
-import type { Lap } from "./timerStore";
+/** A lap: its number, counted from 1, and the run's elapsed time when it was taken. */
+export type Lap = { index: number; elapsedMs: number };
 
 export type RestoredRun = {
   accumulatedMs: number;

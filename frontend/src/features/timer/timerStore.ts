@@ -1,14 +1,13 @@
 import { create } from "zustand";
 import { announceAwayTime, stopWatchingAwayTime, takeAwayTime, watchAwayTime } from "./awayTime";
 import { saveFinishedRun } from "./sessionOutbox";
-import { readTimerRecord } from "./timerRecord";
+import { readTimerRecord, type Lap } from "./timerRecord";
 
 export const MIN_SAVE_MS = 60_000;
 export const AUTOSAVE_MS = 2000;
 export const TIMER_STORAGE_KEY = "velmo.timer";
 
 export type TimerStatus = "idle" | "running" | "paused";
-export type Lap = { index: number; elapsedMs: number };
 
 type TimerData = {
   status: TimerStatus;

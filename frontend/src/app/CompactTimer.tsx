@@ -1,10 +1,10 @@
 import { m } from "framer-motion";
 import { Maximize2, Pause, Play } from "lucide-react";
-import { BackgroundLayer } from "@/features/appearance/BackgroundLayer";
+import { BackgroundLayer } from "@/features/backdrop/BackgroundLayer";
 import { ClockText } from "@/features/timer/ClockText";
 import { useClockText } from "@/features/timer/useClockText";
 import { useTimerStore } from "@/features/timer/timerStore";
-import { useMiniModeStore } from "./miniModeStore";
+import { useMiniModeStore } from "@/lib/miniModeStore";
 
 function CompactClock() {
   return (

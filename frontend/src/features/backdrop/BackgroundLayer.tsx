@@ -1,9 +1,9 @@
 import { Suspense } from "react";
 import { ErrorBoundary } from "@/components/ErrorBoundary";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { PRESET_WALLPAPERS, type BackgroundChoice } from "@/lib/appearance/catalogues";
 import type { Wallpaper } from "@/lib/backend";
 import { lazyComponent } from "@/lib/lazyComponent";
-import { PRESET_WALLPAPERS, type BackgroundChoice } from "./catalogues";
-import { useAppearanceStore } from "./appearanceStore";
 
 // The shader library comes with its first use, not with the first script.
 export const shaderBackdrop = lazyComponent(() => import("./ShaderBackdrop").then((m) => m.ShaderBackdrop));

@@ -1,6 +1,5 @@
 import { create } from "zustand";
 import { EnterMiniWindow, ExitMiniWindow } from "@/lib/backend";
-import { fireAndForget } from "@/lib/fireAndForget";
 
 type MiniModeState = {
   mini: boolean;
@@ -12,9 +11,10 @@ export const useMiniModeStore = create<MiniModeState>()((set, get) => ({
 
   toggleMini() {
     const mini = !get().mini;
-    // The layout switches now; the window follows whenever the back end gets to it.
+    // The layout switches now; the window follows whenever the back end gets
+    // to it, and a refusal (logged by the call) leaves the layout switched.
     set({ mini });
-    fireAndForget(mini ? EnterMiniWindow : ExitMiniWindow);
+    (mini ? EnterMiniWindow : ExitMiniWindow)().catch(() => {});
   },
 }));
 

@@ -1,8 +1,8 @@
 import { useLayoutEffect, useRef, type ComponentType, type CSSProperties, type RefObject } from "react";
 import { GrainGradient, MeshGradient, NeuroNoise, Swirl, Warp } from "@paper-design/shaders-react";
-import type { ShaderConfig } from "./catalogues";
-import { useAppearanceStore } from "./appearanceStore";
-import { ownEntry } from "./storedAppearance";
+import type { ShaderConfig } from "@/lib/appearance/catalogues";
+import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { ownEntry } from "@/lib/appearance/storedAppearance";
 
 type ShaderProps = {
   style: CSSProperties;

@@ -2,10 +2,10 @@ import { act, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, expect, it, vi } from "vitest";
 import { useTimerStore } from "@/features/timer/timerStore";
+import { useMiniModeStore } from "@/lib/miniModeStore";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { CompactTimer } from "./CompactTimer";
-import { useMiniModeStore } from "./miniModeStore";
 
 beforeEach(() => {
   fakeClock(new Date(2024, 2, 10, 9));

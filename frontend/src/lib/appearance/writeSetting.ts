@@ -6,10 +6,10 @@ const writesByKey = new Map<string, KeyWrites>();
 
 /**
  * Sends one setting at once without waiting on earlier writes. The back end
- * runs each call on a thread of its own, so writes of one key issued close
- * together (a slider drag) may land in either order; when an older write
- * finishes after a newer one, the newest value is sent once more so the
- * table ends on the last change. Failures change nothing on the page.
+ * runs calls side by side on a pool of workers, so writes of one key issued
+ * close together (a slider drag) may land in either order; when an older
+ * write finishes after a newer one, the newest value is sent once more so
+ * the table ends on the last change. Failures change nothing on the page.
  */
 export function writeSetting(key: string, value: string) {
   const writes = writesByKey.get(key) ?? { issued: 0, finished: 0, value };
@@ -20,9 +20,5 @@ export function writeSetting(key: string, value: string) {
     if (seq < writes.finished) writeSetting(key, writes.value);
     else writes.finished = seq;
   };
-  try {
-    SetSetting(key, value).then(settle, settle);
-  } catch {
-    // No bridge on this page: nothing can be stored.
-  }
+  SetSetting(key, value).then(settle, settle);
 }

@@ -1,11 +1,11 @@
 import { act, render, screen } from "@testing-library/react";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { useEffect, useRef } from "react";
-import { BackgroundLayer, shaderBackdrop } from "./BackgroundLayer";
-import { resetAppearanceStore, useAppearanceStore } from "./appearanceStore";
-import { PRESET_WALLPAPERS } from "./catalogues";
+import { resetAppearanceStore, useAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { PRESET_WALLPAPERS } from "@/lib/appearance/catalogues";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { quietRenderErrors } from "@/test/quietRenderErrors";
+import { BackgroundLayer, shaderBackdrop } from "./BackgroundLayer";
 
 const mounts = vi.hoisted(() => ({ count: 0 }));
 
