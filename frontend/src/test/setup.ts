@@ -1,7 +1,7 @@
 import "@testing-library/jest-dom/vitest";
 import { cleanup } from "@testing-library/react";
 import { toast } from "sonner";
-import { afterEach, vi } from "vitest";
+import { afterAll, afterEach, vi } from "vitest";
 import { resetHistoryStore } from "@/features/history/historyStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 import { resetAppearanceStore } from "@/lib/appearance/appearanceStore";
@@ -19,6 +19,10 @@ afterEach(() => {
   localStorage.clear();
   vi.useRealTimers();
 });
+
+// A toast that closed late in a file's last test removes itself 200 ms on;
+// torn down before then, the page would no longer have a window for it.
+afterAll(() => new Promise((resolve) => setTimeout(resolve, 300)));
 
 // jsdom draws on no canvas and logs as much on every getContext; the page
 // already copes with a canvas that gives no context.
