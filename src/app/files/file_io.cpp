@@ -10,26 +10,12 @@
 #include <cerrno>
 #include <memory>
 
+#include "app/files/file_descriptor.hpp"
 #include "app/large_buffer.hpp"
 #include "app/files/system_error.hpp"
 
 namespace velmo {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  int get() const { return fd; }
-  bool valid() const { return fd >= 0; }
-
- private:
-  int fd;
-};
 
 // read() that carries on after a signal interrupts it.
 ssize_t readSome(int fd, char* buffer, std::size_t size) {
@@ -118,6 +104,14 @@ std::expected<void, std::string> replaceFile(const std::string& path, std::strin
     written = std::unexpected(systemError("rename", path, errno));
   }
   if (!written) ::unlink(partial.c_str());
+  return written;
+}
+
+std::expected<void, std::string> appendToFile(const std::string& path, std::string_view bytes) {
+  FileDescriptor to(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!to.valid()) return std::unexpected(systemError("open", path, errno));
+  auto written = writeAll(to.get(), bytes, path);
+  if (written && ::fdatasync(to.get()) != 0) written = std::unexpected(systemError("fdatasync", path, errno));
   return written;
 }
 
