@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "store/session_fields.hpp"
@@ -63,8 +64,12 @@ std::expected<std::int64_t, std::string> Store::MergeOperations(std::vector<Oper
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
-  // Only each session's winner within the batch can change the store.
-  const std::vector<Operation> winners = sync::winnersOf(std::move(ops));
+  // Only each session's winner within the batch can change the store. In
+  // uid order, the lookups and inserts walk the uid index from one end to
+  // the other instead of all over it: a first merge of a million sessions
+  // then touches each of its pages about once.
+  std::vector<Operation> winners = sync::winnersOf(std::move(ops));
+  std::ranges::sort(winners, {}, &Operation::uid);
   auto transaction = Transaction::begin(*db);
   if (!transaction) return std::unexpected(transaction.error());
   auto statements = MergeStatements::prepare(*db);

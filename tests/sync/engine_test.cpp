@@ -50,12 +50,22 @@ struct Computer {
 
 using Labels = std::vector<std::string>;
 
-TEST(SyncEngine, ASessionSavedEditedAndDeletedOnOneComputerFollowsOnTheOther) {
+// Two computers syncing through one plain folder.
+struct TwoComputers {
+  static std::string madeFolder(const TempDir& root) {
+    std::filesystem::create_directory(root.path("Sync"));
+    return root.path("Sync");
+  }
+
   TempDir root;
-  const std::string folder = root.path("Sync");
-  std::filesystem::create_directory(folder);
-  Computer desk(root.path("desk"), folder, "Desk");
-  Computer laptop(root.path("laptop"), folder, "Laptop");
+  const std::string folder = madeFolder(root);
+  Computer desk{root.path("desk"), folder, "Desk"};
+  Computer laptop{root.path("laptop"), folder, "Laptop"};
+};
+
+TEST(SyncEngine, ASessionSavedEditedAndDeletedOnOneComputerFollowsOnTheOther) {
+  TwoComputers two;
+  auto& [root, folder, desk, laptop] = two;
 
   Session run = desk.save(1000, "write");
   laptop.engine->syncNow();
@@ -89,11 +99,8 @@ TEST(SyncEngine, ASessionSavedEditedAndDeletedOnOneComputerFollowsOnTheOther) {
 }
 
 TEST(SyncEngine, AFolderThatVanishesPausesSyncAndItResumesWhenItIsBack) {
-  TempDir root;
-  const std::string folder = root.path("Sync");
-  std::filesystem::create_directory(folder);
-  Computer desk(root.path("desk"), folder, "Desk");
-  Computer laptop(root.path("laptop"), folder, "Laptop");
+  TwoComputers two;
+  auto& [root, folder, desk, laptop] = two;
 
   std::filesystem::rename(folder, root.path("unmounted"));
   desk.save(1000, "offline");

@@ -17,12 +17,6 @@ using sync::Operation;
 using testing::querySql;
 using testing::TempDir;
 
-std::unique_ptr<Store> openStore(const std::string& path) {
-  auto store = Store::Open(path);
-  EXPECT_TRUE(store) << store.error();
-  return store ? std::move(*store) : nullptr;
-}
-
 TEST(StoreSync, MigrationGivesEveryExistingSessionItsOwnIdentityAndKeepsItsId) {
   TempDir dir;
   const std::string path = dir.path("velmo.db");
@@ -41,7 +35,7 @@ TEST(StoreSync, MigrationGivesEveryExistingSessionItsOwnIdentityAndKeepsItsId) {
   }
   std::vector<Operation> first;
   {
-    auto store = openStore(path);
+    auto store = std::move(Store::Open(path).value());
     auto all = store->LocalChangesSince(-1);
     ASSERT_TRUE(all) << all.error();
     first = *all;
@@ -53,7 +47,7 @@ TEST(StoreSync, MigrationGivesEveryExistingSessionItsOwnIdentityAndKeepsItsId) {
   EXPECT_EQ(querySql(path, "SELECT group_concat(id) FROM sessions"), "4,9");
 
   // A second start keeps them.
-  auto again = openStore(path);
+  auto again = std::move(Store::Open(path).value());
   EXPECT_EQ(again->LocalChangesSince(-1).value(), first);
 }
 
@@ -62,7 +56,7 @@ TEST(StoreSync, MigrationGivesEveryExistingSessionItsOwnIdentityAndKeepsItsId) {
 // deletion as a removal that stays when the session is gone.
 TEST(StoreSync, LocalChangesComeOutInClockOrderWithDeletionsKept) {
   TempDir dir;
-  auto store = openStore(dir.path("velmo.db"));
+  auto store = std::move(Store::Open(dir.path("velmo.db")).value());
   const Session saved = store->SaveSession({.StartedAt = 100, .EndedAt = 700, .DurationSec = 600}).value();
   ASSERT_TRUE(store->ImportSessions({{.StartedAt = 1000, .EndedAt = 1600, .DurationSec = 600}}));
   Session edited = saved;
@@ -93,7 +87,7 @@ TEST(StoreSync, LocalChangesComeOutInClockOrderWithDeletionsKept) {
 // the merged change even though the other computer's clock is far ahead.
 TEST(StoreSync, MergedSessionsCountEverywhereAndLaterLocalEditsWin) {
   TempDir dir;
-  auto store = openStore(dir.path("velmo.db"));
+  auto store = std::move(Store::Open(dir.path("velmo.db")).value());
   const std::string self(32, '1');
   const std::string other(32, '2');
   const std::string uid(32, 'a');

@@ -115,11 +115,15 @@ export function SyncSection() {
             onBlur={rename}
           />
         </form>
-        <dl className="grid grid-cols-2 gap-x-4 text-xs text-white/60">
-          <dt>Last written</dt>
-          <dd data-testid="sync-last-write">{when(status.lastWrite)}</dd>
-          <dt>Last read</dt>
-          <dd data-testid="sync-last-read">{when(status.lastRead)}</dd>
+        <dl className="space-y-1 text-xs text-white/60">
+          <div className="flex justify-between">
+            <dt>Last written</dt>
+            <dd data-testid="sync-last-write">{when(status.lastWrite)}</dd>
+          </div>
+          <div className="flex justify-between">
+            <dt>Last read</dt>
+            <dd data-testid="sync-last-read">{when(status.lastRead)}</dd>
+          </div>
         </dl>
         {status.computers.length > 0 && (
           <div>
