@@ -56,7 +56,7 @@ TEST(AppStartup, FirstStartCreatesTheFoldersAndDatabaseAndASecondStartReusesThem
   ::umask(oldMask);
   EXPECT_EQ(permissions(dataDir), 0755u);
   EXPECT_EQ(permissions(dataDir + "/wallpapers"), 0755u);
-  EXPECT_EQ(querySql(dataDir + "/velmo.db", "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), "2");
+  EXPECT_EQ(querySql(dataDir + "/velmo.db", "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), "3");
 
   FakePort port;
   App again;

@@ -30,13 +30,14 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
                                       "GetSettings", "SetSetting", "ImportWallpaper", "ListWallpapers",
                                       "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "UpdateSession",
                                       "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
-                                      "ExportSessions", "ImportSessions", "GetRecoveryReport"}));
+                                      "ExportSessions", "ImportSessions", "GetRecoveryReport", "GetSyncStatus",
+                                      "ChooseSyncFolder", "StopSync", "SetDeviceName"}));
   std::vector<std::string> inOrder;
   for (const std::string& method : Bridge::methodNames()) {
     if (Bridge::runsInOrder(method)) inOrder.push_back(method);
   }
   EXPECT_EQ(inOrder, (std::vector<std::string>{"ImportWallpaper", "EnterMiniWindow", "ExitMiniWindow",
-                                               "ExportSessions", "ImportSessions"}));
+                                               "ExportSessions", "ImportSessions", "ChooseSyncFolder"}));
 }
 
 TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {

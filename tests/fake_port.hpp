@@ -27,6 +27,12 @@ class FakePort : public ShellPort {
     return answer(guard, dialogAnswer);
   }
 
+  std::expected<std::string, std::string> chooseFolder(const OpenFolderRequest& request) override {
+    std::unique_lock guard(lock);
+    folderRequests.push_back(request);
+    return answer(guard, folderAnswer);
+  }
+
   std::expected<std::string, std::string> saveFile(const SaveFileRequest& request) override {
     std::unique_lock guard(lock);
     saveRequests.push_back(request);
@@ -109,6 +115,8 @@ class FakePort : public ShellPort {
   std::vector<std::string> logged;
   std::vector<OpenFileRequest> requests;
   std::expected<std::string, std::string> dialogAnswer = std::string();
+  std::vector<OpenFolderRequest> folderRequests;
+  std::expected<std::string, std::string> folderAnswer = std::string();
   std::vector<SaveFileRequest> saveRequests;
   std::expected<std::string, std::string> saveAnswer = std::string();
   WindowSize size{1280, 720};

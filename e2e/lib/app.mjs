@@ -33,9 +33,9 @@ function harnessSetting(name) {
   return value;
 }
 
-export async function launchApp({ home, env = {} } = {}) {
+export async function launchApp({ home, env = {}, server } = {}) {
   const executable = harnessSetting("VELMO_TEST_EXE");
-  const server = harnessSetting("VELMO_WEBDRIVER_URL");
+  server ??= harnessSetting("VELMO_WEBDRIVER_URL");
   home ??= await mkdtemp(join(tmpdir(), "velmo-home-"));
   const runDir = await mkdtemp(join(tmpdir(), "velmo-run-"));
   const stderrFile = join(runDir, "stderr.log");

@@ -6,6 +6,7 @@
 #include "app/files/data_dir.hpp"
 #include "app/formats/setting_value.hpp"
 #include "app/port.hpp"
+#include "app/sync_settings.hpp"
 #include "store/store.hpp"
 #include "velmo/version.hpp"
 
@@ -52,6 +53,7 @@ void App::startup(ShellPort& shell) {
     // Builds the statistics' working set while the page loads, so the first
     // statistics screen reads it from memory.
     (void)store->GetSummary();
+    startSync();
   } else {
     port->logError("open store: " + opened.error());
   }
@@ -67,6 +69,8 @@ void App::takeBackupIfDue() {
 
 void App::shutdown() {
   gate.closeAndDrain();
+  // Writes the last changes to the sync folder while the store is still open.
+  if (syncEngine) syncEngine->stop();
   if (store) (void)store->Close();
 }
 
@@ -109,6 +113,9 @@ std::expected<Settings, std::string> App::GetSettings() {
 }
 
 std::expected<void, std::string> App::SetSetting(const std::string& key, const std::string& value) {
+  if (key == syncFolderKey || key == deviceNameKey) {
+    return std::unexpected("the setting \"" + key + "\" is changed through the sync methods");
+  }
   if (auto checked = checkSettingValue(value); !checked) {
     return std::unexpected("the value of setting \"" + key + "\" " + checked.error());
   }

@@ -19,6 +19,7 @@
 #include "app/pictures/picture_cache.hpp"
 #include "app/pictures/wallpaper.hpp"
 #include "store/records.hpp"
+#include "sync/sync_engine.hpp"
 
 namespace velmo {
 
@@ -67,6 +68,14 @@ class App {
   // What start-up did about a damaged database; nothing when it found none.
   std::expected<std::optional<RecoveryReport>, std::string> GetRecoveryReport();
 
+  // Sync through a folder the user's own file sync carries.
+  std::expected<sync::SyncStatus, std::string> GetSyncStatus();
+  // The folder dialog; a cancelled dialog changes nothing.
+  std::expected<sync::SyncStatus, std::string> ChooseSyncFolder();
+  // Every session stays in this computer's store.
+  std::expected<sync::SyncStatus, std::string> StopSync();
+  std::expected<sync::SyncStatus, std::string> SetDeviceName(const std::string& name);
+
   std::expected<Wallpaper, std::string> ImportWallpaper();
   std::expected<std::vector<Wallpaper>, std::string> ListWallpapers();
   // The answer to a request for an imported picture, from the rest of its
@@ -93,6 +102,9 @@ class App {
   PictureAnswer pictureInForm(const PictureRequest& request, PictureFile picture);
   // The one line a picture that cannot be decoded is worth in a run.
   void reportPictureOnce(const std::string& name, const std::string& problem);
+  void startSync();
+  // Stores a sync setting and hands it to the running sync.
+  std::expected<sync::SyncStatus, std::string> changeSync(const std::string& key, const std::string& value);
 
   CallGate gate;
 
@@ -100,6 +112,7 @@ class App {
   ShellPort* port = nullptr;
   std::unique_ptr<Store> store;
   std::unique_ptr<DailyBackups> backups;  // set once the store is open
+  std::unique_ptr<sync::SyncEngine> syncEngine;  // set once the store is open
   std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;
@@ -128,7 +141,10 @@ template <class Call>
 auto App::writeStore(Call call) -> std::invoke_result_t<Call, Store&> {
   return withStore([&](Store& opened) {
     auto written = call(opened);
-    if (written) takeBackupIfDue();
+    if (written) {
+      takeBackupIfDue();
+      syncEngine->localChange();
+    }
     return written;
   });
 }

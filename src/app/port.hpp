@@ -31,6 +31,10 @@ struct OpenFileRequest {
   std::vector<FileFilter> filters;
 };
 
+struct OpenFolderRequest {
+  std::string title;
+};
+
 struct SaveFileRequest {
   std::string title;
   std::string suggestedName;  // the file name the dialog starts with
@@ -50,6 +54,8 @@ class ShellPort {
   // Blocks the calling thread until the user answers. The empty path means
   // the user cancelled.
   virtual std::expected<std::string, std::string> openFile(const OpenFileRequest& request) = 0;
+  // The same for a folder to choose.
+  virtual std::expected<std::string, std::string> chooseFolder(const OpenFolderRequest& request) = 0;
   // The same for a file to write; the dialog asks before an existing file
   // is chosen for replacing.
   virtual std::expected<std::string, std::string> saveFile(const SaveFileRequest& request) = 0;

@@ -81,6 +81,10 @@ const std::vector<Method>& methods() {
       {"ExportSessions", route<std::string>(&App::ExportSessions), true},
       {"ImportSessions", route<>(&App::ImportSessions), true},
       {"GetRecoveryReport", route<>(&App::GetRecoveryReport)},
+      {"GetSyncStatus", route<>(&App::GetSyncStatus)},
+      {"ChooseSyncFolder", route<>(&App::ChooseSyncFolder), true},
+      {"StopSync", route<>(&App::StopSync)},
+      {"SetDeviceName", route<std::string>(&App::SetDeviceName)},
   };
   return table;
 }

@@ -76,4 +76,21 @@ std::string encode(const RecoveryReport& report) {
   return dump({{"damagedFile", report.DamagedFile}, {"restoredBackup", report.RestoredBackup}});
 }
 
+std::string encode(const sync::SyncStatus& status) {
+  auto computers = ordered_json::array();
+  for (const sync::PeerComputer& peer : status.computers) {
+    computers.push_back({{"id", peer.id}, {"name", peer.name}, {"lastActivity", peer.lastActivity}});
+  }
+  return dump({{"folder", status.folder},
+               {"deviceId", status.deviceId},
+               {"deviceName", status.deviceName},
+               {"state", status.state},
+               {"problem", status.problem},
+               {"notice", status.notice},
+               {"lastWrite", status.lastWrite},
+               {"lastRead", status.lastRead},
+               {"revision", status.revision},
+               {"computers", computers}});
+}
+
 }  // namespace velmo::results

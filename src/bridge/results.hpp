@@ -8,6 +8,7 @@
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/wallpaper.hpp"
 #include "store/records.hpp"
+#include "sync/sync_engine.hpp"
 
 // JSON texts of the results the page receives. Record keys come in a fixed
 // order and lists are always arrays, empty when there is nothing.
@@ -27,6 +28,7 @@ std::string encode(const std::vector<std::string>& texts);
 std::string encode(const ExportedFile& file);
 std::string encode(const ImportCounts& counts);
 std::string encode(const RecoveryReport& report);
+std::string encode(const sync::SyncStatus& status);
 
 // null when there is no value.
 template <class T>

@@ -85,15 +85,16 @@ std::expected<Session, std::string> Store::UpdateSession(const Session& s) {
   if (!before) return before;
   auto update =
       Statement::prepare(*db,
-                         "UPDATE sessions SET started_at = ?, ended_at = ?, duration_sec = ?, label = ?\n"
-                         "WHERE id = ? RETURNING " +
+                         "UPDATE sessions SET started_at = ?, ended_at = ?, duration_sec = ?, label = ?,\n"
+                         "  clock = ?, origin = '' WHERE id = ? RETURNING " +
                              columns);
   if (!update) return std::unexpected(update.error());
   update->bind(1, s.StartedAt)
       .bind(2, s.EndedAt)
       .bind(3, s.DurationSec)
       .bind(4, std::string_view(s.Label))
-      .bind(5, s.ID);
+      .bind(5, tick())
+      .bind(6, s.ID);
   auto after = oneRow(*update, s.ID);
   if (!after) return after;
   totals.remove(before->StartedAt, before->DurationSec);
@@ -105,11 +106,21 @@ std::expected<Session, std::string> Store::DeleteSession(std::int64_t id) {
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
+  auto transaction = Transaction::begin(*db);
+  if (!transaction) return std::unexpected(transaction.error());
+  // The tombstone first, while the row still says which session it is.
+  auto bury = Statement::prepare(*db,
+                                 "INSERT INTO tombstones (uid, clock) SELECT uid, ? FROM sessions WHERE id = ?\n"
+                                 "ON CONFLICT (uid) DO UPDATE SET clock = excluded.clock, origin = ''");
+  if (!bury) return std::unexpected(bury.error());
+  bury->bind(1, tick()).bind(2, id);
+  if (auto done = bury->step(); !done) return std::unexpected(done.error());
   auto remove = Statement::prepare(*db, "DELETE FROM sessions WHERE id = ? RETURNING " + columns);
   if (!remove) return std::unexpected(remove.error());
   remove->bind(1, id);
   auto removed = oneRow(*remove, id);
   if (!removed) return removed;
+  if (auto committed = transaction->commit(); !committed) return std::unexpected(committed.error());
   totals.remove(removed->StartedAt, removed->DurationSec);
   return removed;
 }
@@ -118,12 +129,14 @@ std::expected<Session, std::string> Store::RestoreSession(const Session& s) {
   std::scoped_lock guard(lock);
   auto db = handle();
   if (!db) return std::unexpected(db.error());
+  // Under a new global identity: the deleted one stays buried everywhere,
+  // and this one reaches the other computers as a new session.
   auto insert = Statement::prepare(*db, "INSERT INTO sessions (" + columns +
-                                            ") VALUES (?, ?, ?, ?, ?, ?, ?)\n"
+                                            ", uid, clock) VALUES (?, ?, ?, ?, ?, ?, ?, lower(hex(randomblob(16))), ?)\n"
                                             "ON CONFLICT (id) DO NOTHING RETURNING " +
                                             columns);
   if (!insert) return std::unexpected(insert.error());
-  bindSessionFields(insert->bind(1, s.ID), 2, s);
+  bindSessionFields(insert->bind(1, s.ID), 2, s).bind(8, tick());
   auto row = insert->step();
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::unexpected("a session with id " + std::to_string(s.ID) + " already exists");
@@ -144,11 +157,9 @@ std::expected<ImportCounts, std::string> Store::ImportSessions(const std::vector
   auto existing =
       Statement::prepare(*db, "SELECT 1 FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
   if (!existing) return std::unexpected(existing.error());
-  auto insert = Statement::prepare(
-      *db,
-      "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
-      "VALUES (?, ?, ?, ?, ?, ?)");
+  auto insert = Statement::prepare(*db, insertSession);
   if (!insert) return std::unexpected(insert.error());
+  const std::int64_t stamp = tick();
 
   std::vector<const Session*> added;
   for (const Session& s : sessions) {
@@ -158,7 +169,7 @@ std::expected<ImportCounts, std::string> Store::ImportSessions(const std::vector
     if (!found) return std::unexpected(found.error());
     if (*found) continue;
     insert->reset();
-    bindSessionFields(*insert, 1, s);
+    bindSessionFields(*insert, 1, s).bind(7, stamp);
     if (auto done = insert->step(); !done) return std::unexpected(done.error());
     added.push_back(&s);
   }

@@ -8,6 +8,12 @@
 
 namespace velmo {
 
+// Inserts a session made on this computer, under a new global identity:
+// its fields as bindSessionFields() binds them, then its clock.
+inline constexpr const char* insertSession =
+    "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed, uid, clock)\n"
+    "VALUES (?, ?, ?, ?, ?, ?, lower(hex(randomblob(16))), ?)";
+
 // Binds a session's stored fields, in the order started_at, ended_at,
 // duration_sec, planned_sec, label, completed, from parameter `first` on.
 inline Statement& bindSessionFields(Statement& statement, int first, const Session& s) {

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 
 #include "store/session_fields.hpp"
 #include "store/statement.hpp"
+#include "store/transaction.hpp"
 
 namespace velmo {
 namespace {
@@ -36,13 +38,48 @@ constexpr const char* schema =
     "CREATE TABLE IF NOT EXISTS settings (\n"
     "  key TEXT PRIMARY KEY,\n"
     "  value TEXT NOT NULL\n"
-    ");";
+    ");\n"
+    // Added with sync: a deleted session's identity and the clock of its
+    // deletion, so the deletion reaches the other computers and an older
+    // change arriving late does not bring the session back. `origin` as in
+    // sessions.
+    "CREATE TABLE IF NOT EXISTS tombstones (\n"
+    "  uid TEXT PRIMARY KEY,\n"
+    "  clock INTEGER NOT NULL,\n"
+    "  origin TEXT NOT NULL DEFAULT ''\n"
+    ") WITHOUT ROWID;";
+
+// Added with sync, to tables made before it: each session's global identity
+// (its numeric id stays local to this computer), the clock of the change
+// that made it as it is, and the device id of the computer that made that
+// change, '' for this one.
+constexpr const char* syncColumns =
+    "ALTER TABLE sessions ADD COLUMN uid TEXT;\n"
+    "ALTER TABLE sessions ADD COLUMN clock INTEGER NOT NULL DEFAULT 0;\n"
+    "ALTER TABLE sessions ADD COLUMN origin TEXT NOT NULL DEFAULT '';";
+
+constexpr const char* syncIndexes =
+    // Rows the migration finds without identity get one; later rows are
+    // given theirs when inserted.
+    "UPDATE sessions SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;\n"
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_sessions_uid ON sessions(uid);\n"
+    // What this computer changed since it last wrote to the sync folder.
+    "CREATE INDEX IF NOT EXISTS idx_sessions_local_clock ON sessions(clock) WHERE origin = '';";
 
 std::int64_t systemNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
+std::int64_t systemWallMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
-Store::Store(sqlite3* db, Clock now) : db(db), now(now ? std::move(now) : Clock(systemNow)) {}
+Store::Store(sqlite3* db, Clock now)
+    : db(db),
+      now(now ? now : Clock(systemNow)),
+      // A clock fixed by a test drives the change clock too, in whole seconds.
+      wallMs(now ? Clock([now] { return now() * 1000; }) : Clock(systemWallMs)) {}
 
 Store::~Store() { sqlite3_close(db); }
 
@@ -74,7 +111,29 @@ std::expected<std::unique_ptr<Store>, std::string> Store::Open(const std::string
   return store;
 }
 
-std::expected<void, std::string> Store::migrate() { return execute(db, schema); }
+std::expected<void, std::string> Store::migrate() {
+  auto transaction = Transaction::begin(db);
+  if (!transaction) return std::unexpected(transaction.error());
+  if (auto created = execute(db, schema); !created) return created;
+  auto hasUid = Statement::prepare(db, "SELECT 1 FROM pragma_table_info('sessions') WHERE name = 'uid'");
+  if (!hasUid) return std::unexpected(hasUid.error());
+  auto found = hasUid->step();
+  if (!found) return std::unexpected(found.error());
+  if (!*found) {
+    if (auto added = execute(db, syncColumns); !added) return added;
+  }
+  if (auto indexed = execute(db, syncIndexes); !indexed) return indexed;
+  // The clock starts past every change stored, so it never goes backwards
+  // across restarts, even when the wall clock was set back.
+  auto latest = Statement::prepare(
+      db, "SELECT max(coalesce((SELECT max(clock) FROM sessions), 0), coalesce((SELECT max(clock) FROM tombstones), 0))");
+  if (!latest) return std::unexpected(latest.error());
+  if (auto row = latest->step(); !row) return std::unexpected(row.error());
+  changeClock.observe(latest->int64(0));
+  return transaction->commit();
+}
+
+std::int64_t Store::tick() { return changeClock.tick(wallMs()); }
 
 std::expected<void, std::string> Store::Close() {
   std::scoped_lock guard(lock);
@@ -108,12 +167,9 @@ std::expected<Session, std::string> Store::SaveSession(const Session& s) {
     stored.ID = existing->int64(0);
     return stored;
   }
-  auto insert = Statement::prepare(
-      *db,
-      "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
-      "VALUES (?, ?, ?, ?, ?, ?)");
+  auto insert = Statement::prepare(*db, insertSession);
   if (!insert) return std::unexpected(insert.error());
-  bindSessionFields(*insert, 1, s);
+  bindSessionFields(*insert, 1, s).bind(7, tick());
   if (auto done = insert->step(); !done) return std::unexpected(done.error());
   totals.add(s.StartedAt, s.DurationSec);
   Session stored = s;

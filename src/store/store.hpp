@@ -10,6 +10,8 @@
 
 #include "store/focus_totals.hpp"
 #include "store/records.hpp"
+#include "sync/hybrid_clock.hpp"
+#include "sync/operation.hpp"
 
 struct sqlite3;
 
@@ -66,6 +68,19 @@ class Store {
   std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
   std::expected<Summary, std::string> GetSummary();
 
+  // Sync. Every change made on this computer carries a clock; a deletion
+  // leaves a tombstone behind.
+  //
+  // Takes in operations from other computers, in one transaction: for each
+  // session the one that comes last (sync::comesAfter) wins over what is
+  // stored. `self` is this computer's device id, which the rows it made
+  // carry. Returns how many sessions changed.
+  std::expected<std::int64_t, std::string> MergeOperations(std::vector<sync::Operation> ops,
+                                                           const std::string& self);
+  // This computer's own changes with a clock after `clock`, oldest first, as
+  // operations whose device is left empty: all of them from -1.
+  std::expected<std::vector<sync::Operation>, std::string> LocalChangesSince(std::int64_t clock);
+
   std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
   std::expected<Settings, std::string> GetSettings();
 
@@ -73,6 +88,8 @@ class Store {
   Store(sqlite3* db, Clock now);
 
   std::expected<void, std::string> migrate();
+  // A clock stamp for a change made now; under the lock.
+  std::int64_t tick();
   std::expected<std::vector<DayTotal>, std::string> dailyTotalsLocked(std::int64_t from, std::int64_t to);
   // The kept totals, rebuilt first when another connection wrote or the day changed.
   std::expected<FocusTotals*, std::string> freshTotals();
@@ -86,8 +103,10 @@ class Store {
   std::mutex lock;  // guards db and every statement run on it
   sqlite3* db = nullptr;
   Clock now;
+  Clock wallMs;  // milliseconds, for the change clock
   std::string journal;  // set by Open, read-only afterwards
   FocusTotals totals;   // guarded by lock
+  sync::HybridClock changeClock;  // guarded by lock
 };
 
 }  // namespace velmo

@@ -3,6 +3,7 @@ import { AnimatePresence, m, useIsPresent } from "framer-motion";
 import { Route, Routes, type Location } from "react-router";
 import { ErrorBoundary } from "@/components/ErrorBoundary";
 import { usePrefersReducedMotion } from "@/lib/usePrefersReducedMotion";
+import { useSyncRevision } from "@/lib/useSyncRevision";
 import { SCREENS } from "./screens";
 
 /**
@@ -35,9 +36,10 @@ function MovingScreen({ children }: { children: ReactNode }) {
  */
 export function ScreenArea({ location }: { location: Location }) {
   const reduceMotion = usePrefersReducedMotion();
+  const syncRevision = useSyncRevision();
   const screens = (
     <Routes location={location}>
-      {SCREENS.map(({ path, Screen }) => (
+      {SCREENS.map(({ path, Screen, showsSessions }) => (
         <Route
           key={path}
           path={path}
@@ -48,7 +50,7 @@ export function ScreenArea({ location }: { location: Location }) {
             <ErrorBoundary key={path}>
               {/* A screen whose code is still on its way shows nothing yet. */}
               <Suspense fallback={null}>
-                <Screen />
+                <Screen key={showsSessions ? syncRevision : undefined} />
               </Suspense>
             </ErrorBoundary>
           }

@@ -10,6 +10,8 @@ type ScreenEntry = {
   Screen: ComponentType;
   /** Readies the screen when the user heads for it: its code, its data. */
   prepare(): void;
+  /** Shows sessions: loads again when sync merged sessions from another computer. */
+  showsSessions?: boolean;
 };
 
 const stats = lazyComponent(() => import("@/features/stats/StatsScreen").then((m) => m.StatsScreen));
@@ -27,6 +29,7 @@ export const SCREENS: readonly ScreenEntry[] = [
   {
     path: "/stats",
     Screen: stats.Component,
+    showsSessions: true,
     prepare: () => {
       ignoreFailure(stats.preload());
       askStatsAhead();
@@ -35,6 +38,7 @@ export const SCREENS: readonly ScreenEntry[] = [
   {
     path: "/history",
     Screen: history.Component,
+    showsSessions: true,
     prepare: () => {
       ignoreFailure(history.preload());
       loadHistoryAhead();

@@ -40,10 +40,32 @@ export type ExportFormat = "csv" | "json";
  */
 export type RecoveryReport = { damagedFile: string; restoredBackup: string };
 
+/** Another computer seen in the sync folder; its last activity in Unix seconds. */
+export type SyncComputer = { id: string; name: string; lastActivity: number };
+
+/**
+ * Sync through a folder the user's own file sync carries. `state` is "off",
+ * "syncing" or "paused" (with `problem` saying why); times are Unix seconds,
+ * 0 for never; `revision` grows whenever a merge changed a session.
+ */
+export type SyncStatus = {
+  folder: string;
+  deviceId: string;
+  deviceName: string;
+  state: "off" | "syncing" | "paused";
+  problem: string;
+  notice: string;
+  lastWrite: number;
+  lastRead: number;
+  revision: number;
+  computers: SyncComputer[];
+};
+
 /** Stored settings, each value already decoded from its JSON text. */
 export type SettingsMap = Record<string, unknown>;
 
 export type BackendApi = {
+  ChooseSyncFolder(): Promise<SyncStatus>;
   DeleteSession(id: number): Promise<Session>;
   EnterMiniWindow(): Promise<null>;
   ExitMiniWindow(): Promise<null>;
@@ -56,6 +78,7 @@ export type BackendApi = {
   GetRecoveryReport(): Promise<RecoveryReport | null>;
   GetSettings(): Promise<SettingsMap>;
   GetSummary(): Promise<Summary>;
+  GetSyncStatus(): Promise<SyncStatus>;
   GetVersion(): Promise<string>;
   ImportSessions(): Promise<ImportResult | null>;
   ImportWallpaper(): Promise<Wallpaper>;
@@ -64,7 +87,9 @@ export type BackendApi = {
   ListWallpapers(): Promise<Wallpaper[]>;
   RestoreSession(session: Session): Promise<Session>;
   SaveSession(session: Session): Promise<Session>;
+  SetDeviceName(name: string): Promise<SyncStatus>;
   SetSetting(key: string, value: string): Promise<null>;
+  StopSync(): Promise<SyncStatus>;
   UpdateSession(session: Session): Promise<Session>;
 };
 
@@ -107,6 +132,7 @@ function call<M extends Method>(method: M, ...args: Parameters<BackendApi[M]>): 
   return settled as ReturnType<BackendApi[M]>;
 }
 
+export const ChooseSyncFolder = () => call("ChooseSyncFolder");
 export const DeleteSession = (id: number) => call("DeleteSession", id);
 export const EnterMiniWindow = () => call("EnterMiniWindow");
 export const ExitMiniWindow = () => call("ExitMiniWindow");
@@ -118,6 +144,7 @@ export const GetRecentLabels = (limit: number) => call("GetRecentLabels", limit)
 export const GetRecoveryReport = () => call("GetRecoveryReport");
 export const GetSettings = () => call("GetSettings");
 export const GetSummary = () => call("GetSummary");
+export const GetSyncStatus = () => call("GetSyncStatus");
 export const GetVersion = () => call("GetVersion");
 export const ImportSessions = () => call("ImportSessions");
 export const ImportWallpaper = () => call("ImportWallpaper");
@@ -125,5 +152,7 @@ export const ListSessions = (from: number, to: number, limit: number) => call("L
 export const ListWallpapers = () => call("ListWallpapers");
 export const RestoreSession = (session: Session) => call("RestoreSession", session);
 export const SaveSession = (session: Session) => call("SaveSession", session);
+export const SetDeviceName = (name: string) => call("SetDeviceName", name);
 export const SetSetting = (key: string, value: string) => call("SetSetting", key, value);
+export const StopSync = () => call("StopSync");
 export const UpdateSession = (session: Session) => call("UpdateSession", session);

@@ -1,10 +1,11 @@
 import { vi } from "vitest";
-import type { BackendApi, Session } from "@/lib/backend";
+import type { BackendApi, Session, SyncStatus } from "@/lib/backend";
 
 // A stand-in for the functions the desktop shell publishes. Every method
 // resolves with an empty answer unless a test overrides it.
 export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
   const api = {
+    ChooseSyncFolder: vi.fn(async () => SYNC_OFF),
     DeleteSession: vi.fn(async (id: number) => ({ ...EMPTY_SESSION, id })),
     EnterMiniWindow: vi.fn(async () => null),
     ExitMiniWindow: vi.fn(async () => null),
@@ -23,6 +24,7 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
       sessions: 0,
       streakDay: 0,
     })),
+    GetSyncStatus: vi.fn(async () => SYNC_OFF),
     GetVersion: vi.fn(async () => "1.0.0"),
     ImportSessions: vi.fn(async () => null),
     ImportWallpaper: vi.fn(async () => ({ name: "", url: "" })),
@@ -30,13 +32,28 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
     ListWallpapers: vi.fn(async () => []),
     RestoreSession: vi.fn(async (session: Session) => session),
     SaveSession: vi.fn(async (session) => ({ ...session, id: 1 })),
+    SetDeviceName: vi.fn(async (name: string) => ({ ...SYNC_OFF, deviceName: name })),
     SetSetting: vi.fn(async () => null),
+    StopSync: vi.fn(async () => SYNC_OFF),
     UpdateSession: vi.fn(async (session: Session) => ({ ...session, endedAt: session.startedAt + session.durationSec })),
     ...overrides,
   } satisfies BackendApi;
   window.velmo = { App: api };
   return api;
 }
+
+export const SYNC_OFF: SyncStatus = {
+  folder: "",
+  deviceId: "0123456789abcdef0123456789abcdef",
+  deviceName: "desk",
+  state: "off",
+  problem: "",
+  notice: "",
+  lastWrite: 0,
+  lastRead: 0,
+  revision: 0,
+  computers: [],
+};
 
 const EMPTY_SESSION: Session = {
   id: 0,

@@ -125,6 +125,14 @@ std::expected<void, std::string> replaceFile(const std::string& path, std::strin
   });
 }
 
+std::expected<void, std::string> appendToFile(const std::string& path, std::string_view bytes) {
+  FileDescriptor to(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!to.valid()) return std::unexpected(systemError("open", path, errno));
+  auto written = writeAll(to.get(), bytes, path);
+  if (written && ::fdatasync(to.get()) != 0) written = std::unexpected(systemError("fdatasync", path, errno));
+  return written;
+}
+
 std::expected<std::vector<std::string>, std::string> sortedEntryNames(const std::string& dir) {
   std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(dir.c_str()), ::closedir);
   if (!stream) return std::unexpected(systemError("open", dir, errno));

@@ -61,6 +61,9 @@ std::string uniqueSiblingName(const std::string& path);
 // it, flushed to disk, then renamed over whatever `path` held.
 std::expected<void, std::string> replaceFile(const std::string& path, std::string_view bytes);
 
+// Appends `bytes` to the existing file at `path` and flushes them to disk.
+std::expected<void, std::string> appendToFile(const std::string& path, std::string_view bytes);
+
 // Entry names of a directory in ascending byte order, "." and ".." left out.
 std::expected<std::vector<std::string>, std::string> sortedEntryNames(const std::string& dir);
 

@@ -283,6 +283,11 @@ std::expected<std::string, std::string> GtkPort::saveFile(const SaveFileRequest&
   return choose({GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", request.title, request.suggestedName, request.filters});
 }
 
+std::expected<std::string, std::string> GtkPort::chooseFolder(const OpenFolderRequest& request) {
+  if (fileDialogAnswers_.folder) return *fileDialogAnswers_.folder;
+  return choose({GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select", request.title, "", {}});
+}
+
 GtkPort::FileAnswer GtkPort::choose(const ChooserRequest& request) {
   std::lock_guard oneAtATime(dialogMutex_);
   std::promise<FileAnswer> answer;

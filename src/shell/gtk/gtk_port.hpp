@@ -18,6 +18,7 @@ namespace velmo::gtk {
 struct FileDialogAnswers {
   std::optional<std::string> open;
   std::optional<std::string> save;
+  std::optional<std::string> folder;
 };
 
 // The platform port on GTK 3. Sizes are outer sizes (title bar included) and
@@ -40,6 +41,7 @@ class GtkPort final : public ShellPort {
   void logError(std::string_view message) override;
   std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override;
   std::expected<std::string, std::string> saveFile(const SaveFileRequest& request) override;
+  std::expected<std::string, std::string> chooseFolder(const OpenFolderRequest& request) override;
   void leaveFullscreenAndMaximised() override;
   WindowSize windowSize() override;
   void setWindowSize(int width, int height) override;

@@ -34,6 +34,7 @@ TestSupport testSupport() {
   support.allowAutomation = &allowAutomation;
   if (const char* answer = std::getenv("VELMO_TEST_OPEN_FILE")) support.fileDialogAnswers.open = answer;
   if (const char* answer = std::getenv("VELMO_TEST_SAVE_FILE")) support.fileDialogAnswers.save = answer;
+  if (const char* answer = std::getenv("VELMO_TEST_OPEN_FOLDER")) support.fileDialogAnswers.folder = answer;
   return support;
 }
 

@@ -14,7 +14,8 @@ struct TestSupport {
   FileDialogAnswers fileDialogAnswers;
 };
 
-// Reads VELMO_TEST_OPEN_FILE and VELMO_TEST_SAVE_FILE for the file dialogs' answers.
+// Reads VELMO_TEST_OPEN_FILE, VELMO_TEST_SAVE_FILE and VELMO_TEST_OPEN_FOLDER
+// for the file dialogs' answers.
 TestSupport testSupport();
 
 }  // namespace velmo::gtk

@@ -15,6 +15,7 @@ import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { BackgroundTile } from "./BackgroundTile";
 import { ImportedThumbnail } from "./ImportedThumbnail";
 import { ShaderEditor } from "./ShaderEditor";
+import { SyncSection } from "./SyncSection";
 
 const GRID = "grid grid-cols-2 gap-3 sm:grid-cols-4";
 const IMAGE = "h-full w-full object-cover";
@@ -102,6 +103,8 @@ export function SettingsScreen() {
           />
         </div>
       </section>
+
+      <SyncSection />
 
       <footer className="pt-4 text-center text-xs text-white/40">
         {version.status === "answered" && version.value ? `Velmo v${version.value}` : "Velmo"}
