@@ -1,3 +1,4 @@
+#include "store/rows.hpp"
 #include "store/session_fields.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
@@ -19,16 +20,6 @@ Session sessionAt(const Statement& row) {
           .PlannedSec = row.int64(4),
           .Label = row.text(5),
           .Completed = row.int64(6) != 0};
-}
-
-std::expected<std::vector<Session>, std::string> allRows(Statement& query) {
-  std::vector<Session> sessions;
-  for (;;) {
-    auto row = query.step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return sessions;
-    sessions.push_back(sessionAt(query));
-  }
 }
 
 // The one row a statement returns, or "no session with id N". Runs the
@@ -60,8 +51,7 @@ std::expected<std::vector<Session>, std::string> Store::ListSessions(std::int64_
                "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
                "ORDER BY started_at DESC, id DESC");
   if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit});
-  return allRows(*query);
+  return collectRows(query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit}), sessionAt);
 }
 
 std::expected<std::vector<Session>, std::string> Store::AllSessions() {
@@ -70,7 +60,7 @@ std::expected<std::vector<Session>, std::string> Store::AllSessions() {
   if (!db) return std::unexpected(db.error());
   auto query = Statement::prepare(*db, "SELECT " + columns + " FROM sessions ORDER BY started_at, id");
   if (!query) return std::unexpected(query.error());
-  return allRows(*query);
+  return collectRows(*query, sessionAt);
 }
 
 std::expected<Session, std::string> Store::UpdateSession(const Session& s) {

@@ -1,5 +1,6 @@
 #include <unordered_set>
 
+#include "store/rows.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
 
@@ -15,14 +16,9 @@ std::expected<std::vector<LabelTotal>, std::string> Store::GetLabelTotals(std::i
                                   "WHERE label <> '' AND started_at >= ? AND started_at < ?\n"
                                   "GROUP BY label ORDER BY seconds DESC, label");
   if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to);
-  std::vector<LabelTotal> totals;
-  for (;;) {
-    auto row = query->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return totals;
-    totals.push_back({query->text(0), query->int64(1), query->int64(2)});
-  }
+  return collectRows(query->bind(1, from).bind(2, to), [](const Statement& row) {
+    return LabelTotal{row.text(0), row.int64(1), row.int64(2)};
+  });
 }
 
 std::expected<std::vector<std::string>, std::string> Store::GetRecentLabels(int limit) {

@@ -1,3 +1,4 @@
+#include "store/rows.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
 
@@ -23,12 +24,9 @@ std::expected<Settings, std::string> Store::GetSettings() {
   auto query = Statement::prepare(*db, "SELECT key, value FROM settings");
   if (!query) return std::unexpected(query.error());
   Settings settings;
-  for (;;) {
-    auto row = query->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return settings;
-    settings[query->text(0)] = query->text(1);
-  }
+  auto done = forEachRow(*query, [&](const Statement& row) { settings[row.text(0)] = row.text(1); });
+  if (!done) return std::unexpected(done.error());
+  return settings;
 }
 
 }  // namespace velmo

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "store/local_time.hpp"
+#include "store/rows.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
 
@@ -32,14 +33,8 @@ std::expected<std::vector<DayTotal>, std::string> Store::dailyTotalsLocked(std::
                                   "FROM sessions WHERE started_at BETWEEN ? AND ?\n"
                                   "GROUP BY d ORDER BY d");
   if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to);
-  std::vector<DayTotal> totals;
-  for (;;) {
-    auto row = query->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return totals;
-    totals.push_back({query->text(0), query->int64(1)});
-  }
+  return collectRows(query->bind(1, from).bind(2, to),
+                     [](const Statement& row) { return DayTotal{row.text(0), row.int64(1)}; });
 }
 
 std::expected<FocusTotals*, std::string> Store::freshTotals() {
