@@ -1,5 +1,6 @@
 #include "store/rows.hpp"
 #include "store/session_fields.hpp"
+#include "store/session_insert.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
 #include "store/transaction.hpp"
@@ -129,28 +130,15 @@ std::expected<ImportCounts, std::string> Store::ImportSessions(const std::vector
   if (!db) return std::unexpected(db.error());
   auto transaction = Transaction::begin(*db);
   if (!transaction) return std::unexpected(transaction.error());
-  // Rows inserted earlier in the transaction are found too: a session given
-  // twice is stored once.
-  auto existing =
-      Statement::prepare(*db, "SELECT 1 FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
-  if (!existing) return std::unexpected(existing.error());
-  auto insert = Statement::prepare(
-      *db,
-      "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
-      "VALUES (?, ?, ?, ?, ?, ?)");
+  // Rows inserted earlier in the transaction count as stored: a session
+  // given twice is stored once.
+  auto insert = SessionInsert::prepare(*db);
   if (!insert) return std::unexpected(insert.error());
-
   std::vector<const Session*> added;
   for (const Session& s : sessions) {
-    existing->reset();
-    existing->bind(1, s.StartedAt).bind(2, s.DurationSec);
-    auto found = existing->step();
-    if (!found) return std::unexpected(found.error());
-    if (*found) continue;
-    insert->reset();
-    bindSessionFields(*insert, 1, s);
-    if (auto done = insert->step(); !done) return std::unexpected(done.error());
-    added.push_back(&s);
+    auto inserted = insert->insertOnce(s);
+    if (!inserted) return std::unexpected(inserted.error());
+    if (inserted->added) added.push_back(&s);
   }
   if (auto committed = transaction->commit(); !committed) return std::unexpected(committed.error());
   for (const Session* s : added) totals.add(s->StartedAt, s->DurationSec);

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "store/session_fields.hpp"
+#include "store/session_insert.hpp"
 #include "store/statement.hpp"
 
 namespace velmo {
@@ -96,28 +96,14 @@ std::expected<Session, std::string> Store::SaveSession(const Session& s) {
   auto db = handle();
   if (!db) return std::unexpected(db.error());
   // The page sends a run again when it never heard whether the first save
-  // landed; the same start second and length is the same run.
-  auto existing =
-      Statement::prepare(*db, "SELECT id FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
-  if (!existing) return std::unexpected(existing.error());
-  existing->bind(1, s.StartedAt).bind(2, s.DurationSec);
-  auto found = existing->step();
-  if (!found) return std::unexpected(found.error());
-  if (*found) {
-    Session stored = s;
-    stored.ID = existing->int64(0);
-    return stored;
-  }
-  auto insert = Statement::prepare(
-      *db,
-      "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed)\n"
-      "VALUES (?, ?, ?, ?, ?, ?)");
+  // landed: the row stored then answers for it.
+  auto insert = SessionInsert::prepare(*db);
   if (!insert) return std::unexpected(insert.error());
-  bindSessionFields(*insert, 1, s);
-  if (auto done = insert->step(); !done) return std::unexpected(done.error());
-  totals.add(s.StartedAt, s.DurationSec);
+  auto inserted = insert->insertOnce(s);
+  if (!inserted) return std::unexpected(inserted.error());
+  if (inserted->added) totals.add(s.StartedAt, s.DurationSec);
   Session stored = s;
-  stored.ID = sqlite3_last_insert_rowid(*db);
+  stored.ID = inserted->id;
   return stored;
 }
 
