@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <set>
+#include <type_traits>
 
 #include "store/local_time.hpp"
 #include "store/rows.hpp"
@@ -17,6 +18,31 @@ static_assert(FocusTotals::keptDays > streakWindowDays);
 // cut to it, since far beyond the calendar's range they would stop meaning a
 // date at all.
 constexpr std::int64_t maxContributionDays = 36525;
+
+// A later part of an answer joined to the earlier ones.
+void append(std::int64_t& sum, std::int64_t part) { sum += part; }
+void append(std::vector<DayTotal>& days, const std::vector<DayTotal>& later) {
+  days.insert(days.end(), later.begin(), later.end());
+}
+
+// The answer for the sessions that start in [from, end], read in up to
+// three parts: the partial first day and today onwards from the index
+// (fromIndex(from, to)), the kept full days between them from memory
+// (addKept(firstFullDay, answer)). It equals the index's answer for the whole
+// span, which is what answers alone when `from` lies outside the kept days.
+template <typename FromIndex, typename AddKept>
+auto splitAtKeptDays(const FocusTotals& kept, std::int64_t from, std::int64_t end, FromIndex fromIndex,
+                     AddKept addKept) -> std::invoke_result_t<FromIndex&, std::int64_t, std::int64_t> {
+  if (from < kept.firstDayStart() || from >= kept.todayStart()) return fromIndex(from, end);
+  const std::int64_t firstFullDay = kept.boundaryFrom(from);
+  auto answer = fromIndex(from, firstFullDay - 1);
+  if (!answer) return answer;
+  addKept(firstFullDay, *answer);
+  auto today = fromIndex(kept.todayStart(), end);
+  if (!today) return today;
+  append(*answer, *today);
+  return answer;
+}
 
 }  // namespace
 
@@ -51,22 +77,16 @@ std::expected<FocusTotals*, std::string> Store::freshTotals() {
   return &totals;
 }
 
-// Daily totals of [from, now]: the kept full days from memory, the partial
-// first day and today from the index. The same answer as dailyTotalsLocked.
+// Daily totals of [from, now]: the same answer as dailyTotalsLocked(from, now).
 std::expected<std::vector<DayTotal>, std::string> Store::recentDailyTotals(std::int64_t from) {
   const std::int64_t to = now();
   auto kept = freshTotals();
   if (!kept) return std::unexpected(kept.error());
-  if (from < (*kept)->firstDayStart() || from >= (*kept)->todayStart()) return dailyTotalsLocked(from, to);
-
-  const std::int64_t firstFullDay = (*kept)->boundaryFrom(from);
-  auto days = dailyTotalsLocked(from, firstFullDay - 1);
-  if (!days) return days;
-  (*kept)->appendDaysFrom(firstFullDay, *days);
-  auto today = dailyTotalsLocked((*kept)->todayStart(), to);
-  if (!today) return today;
-  days->insert(days->end(), today->begin(), today->end());
-  return days;
+  return splitAtKeptDays(
+      **kept, from, to, [this](std::int64_t a, std::int64_t b) { return dailyTotalsLocked(a, b); },
+      [&](std::int64_t firstFullDay, std::vector<DayTotal>& days) {
+        (*kept)->appendDaysFrom(firstFullDay, days);
+      });
 }
 
 std::expected<std::vector<DayTotal>, std::string> Store::GetContributions(int days) {
@@ -87,18 +107,13 @@ std::expected<std::int64_t, std::string> Store::sumBetween(std::int64_t from, st
 }
 
 // Focus time of every session that started at or after `since`, future ones
-// included: kept days from memory, the edges from the index.
+// included.
 std::expected<std::int64_t, std::string> Store::sumSince(std::int64_t since) {
-  constexpr std::int64_t end = INT64_MAX;
   auto kept = freshTotals();
   if (!kept) return std::unexpected(kept.error());
-  if (since < (*kept)->firstDayStart() || since >= (*kept)->todayStart()) return sumBetween(since, end);
-  const std::int64_t firstFullDay = (*kept)->boundaryFrom(since);
-  auto partial = sumBetween(since, firstFullDay - 1);
-  if (!partial) return partial;
-  auto today = sumBetween((*kept)->todayStart(), end);
-  if (!today) return today;
-  return *partial + (*kept)->secondsFrom(firstFullDay) + *today;
+  return splitAtKeptDays(
+      **kept, since, INT64_MAX, [this](std::int64_t a, std::int64_t b) { return sumBetween(a, b); },
+      [&](std::int64_t firstFullDay, std::int64_t& sum) { sum += (*kept)->secondsFrom(firstFullDay); });
 }
 
 std::expected<std::int64_t, std::string> Store::currentStreak() {
