@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <type_traits>
 
@@ -18,6 +19,27 @@ static_assert(FocusTotals::keptDays > streakWindowDays);
 // cut to it, since far beyond the calendar's range they would stop meaning a
 // date at all.
 constexpr std::int64_t maxContributionDays = 36525;
+
+std::expected<std::vector<DayTotal>, std::string> dailyTotals(sqlite3* db, std::int64_t from,
+                                                              std::int64_t to) {
+  auto query =
+      Statement::prepare(db,
+                         "SELECT date(started_at, 'unixepoch', 'localtime') AS d, SUM(duration_sec)\n"
+                         "FROM sessions WHERE started_at BETWEEN ? AND ?\n"
+                         "GROUP BY d ORDER BY d");
+  if (!query) return std::unexpected(query.error());
+  return collectRows(query->bind(1, from).bind(2, to), [](const Statement& row) {
+    return DayTotal{row.text(0), row.int64(1)};
+  });
+}
+
+std::expected<std::int64_t, std::string> sumBetween(sqlite3* db, std::int64_t from, std::int64_t to) {
+  auto query = Statement::prepare(
+      db, "SELECT COALESCE(SUM(duration_sec),0) FROM sessions WHERE started_at BETWEEN ? AND ?");
+  if (!query) return std::unexpected(query.error());
+  if (auto row = query->bind(1, from).bind(2, to).step(); !row) return std::unexpected(row.error());
+  return query->int64(0);
+}
 
 // A later part of an answer joined to the earlier ones.
 void append(std::int64_t& sum, std::int64_t part) { sum += part; }
@@ -47,80 +69,52 @@ auto splitAtKeptDays(const FocusTotals& kept, std::int64_t from, std::int64_t en
 }  // namespace
 
 std::expected<std::vector<DayTotal>, std::string> Store::GetDailyTotals(std::int64_t from, std::int64_t to) {
-  std::scoped_lock guard(lock);
-  return dailyTotalsLocked(from, to);
+  return withDb([&](sqlite3* db) { return dailyTotals(db, from, to); });
 }
 
-std::expected<std::vector<DayTotal>, std::string> Store::dailyTotalsLocked(std::int64_t from, std::int64_t to) {
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto query = Statement::prepare(*db,
-                                  "SELECT date(started_at, 'unixepoch', 'localtime') AS d, SUM(duration_sec)\n"
-                                  "FROM sessions WHERE started_at BETWEEN ? AND ?\n"
-                                  "GROUP BY d ORDER BY d");
-  if (!query) return std::unexpected(query.error());
-  return collectRows(query->bind(1, from).bind(2, to),
-                     [](const Statement& row) { return DayTotal{row.text(0), row.int64(1)}; });
-}
-
-std::expected<FocusTotals*, std::string> Store::freshTotals() {
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto version = Statement::prepare(*db, "PRAGMA data_version");
+std::expected<FocusTotals*, std::string> Store::freshTotals(sqlite3* db) {
+  auto version = Statement::prepare(db, "PRAGMA data_version");
   if (!version) return std::unexpected(version.error());
   if (auto row = version->step(); !row) return std::unexpected(row.error());
   const std::int64_t dataVersion = version->int64(0);
   const std::int64_t t = now();
   if (!totals.fresh(dataVersion, localDayStart(t))) {
-    if (auto built = totals.rebuild(*db, dataVersion, t); !built) return std::unexpected(built.error());
+    if (auto built = totals.rebuild(db, dataVersion, t); !built) return std::unexpected(built.error());
   }
   return &totals;
 }
 
-// Daily totals of [from, now]: the same answer as dailyTotalsLocked(from, now).
-std::expected<std::vector<DayTotal>, std::string> Store::recentDailyTotals(std::int64_t from) {
+// Daily totals of [from, now]: the same answer as GetDailyTotals(from, now).
+std::expected<std::vector<DayTotal>, std::string> Store::recentDailyTotals(sqlite3* db, std::int64_t from) {
   const std::int64_t to = now();
-  auto kept = freshTotals();
+  auto kept = freshTotals(db);
   if (!kept) return std::unexpected(kept.error());
-  return splitAtKeptDays(
-      **kept, from, to, [this](std::int64_t a, std::int64_t b) { return dailyTotalsLocked(a, b); },
-      [&](std::int64_t firstFullDay, std::vector<DayTotal>& days) {
-        (*kept)->appendDaysFrom(firstFullDay, days);
-      });
+  return splitAtKeptDays(**kept, from, to, std::bind_front(dailyTotals, db),
+                         [&](std::int64_t firstFullDay, std::vector<DayTotal>& days) {
+                           (*kept)->appendDaysFrom(firstFullDay, days);
+                         });
 }
 
 std::expected<std::vector<DayTotal>, std::string> Store::GetContributions(int days) {
   const std::int64_t back = days <= 0 ? 364 : std::min<std::int64_t>(days, maxContributionDays) - 1;
-  std::scoped_lock guard(lock);
-  return recentDailyTotals(addCalendarDays(now(), -back));
-}
-
-std::expected<std::int64_t, std::string> Store::sumBetween(std::int64_t from, std::int64_t to) {
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto query = Statement::prepare(*db, "SELECT COALESCE(SUM(duration_sec),0) FROM sessions WHERE started_at BETWEEN ? AND ?");
-  if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to);
-  auto row = query->step();
-  if (!row) return std::unexpected(row.error());
-  return query->int64(0);
+  return withDb([&](sqlite3* db) { return recentDailyTotals(db, addCalendarDays(now(), -back)); });
 }
 
 // Focus time of every session that started at or after `since`, future ones
 // included.
-std::expected<std::int64_t, std::string> Store::sumSince(std::int64_t since) {
-  auto kept = freshTotals();
+std::expected<std::int64_t, std::string> Store::sumSince(sqlite3* db, std::int64_t since) {
+  auto kept = freshTotals(db);
   if (!kept) return std::unexpected(kept.error());
   return splitAtKeptDays(
-      **kept, since, INT64_MAX, [this](std::int64_t a, std::int64_t b) { return sumBetween(a, b); },
+      **kept, since, INT64_MAX, std::bind_front(sumBetween, db),
       [&](std::int64_t firstFullDay, std::int64_t& sum) { sum += (*kept)->secondsFrom(firstFullDay); });
 }
 
-std::expected<std::int64_t, std::string> Store::currentStreak() {
-  auto totals = recentDailyTotals(addCalendarDays(now(), -streakWindowDays));
-  if (!totals) return std::unexpected(totals.error());
+std::expected<std::int64_t, std::string> Store::currentStreak(sqlite3* db) {
+  auto days = recentDailyTotals(db, addCalendarDays(now(), -streakWindowDays));
+  if (!days) return std::unexpected(days.error());
   std::set<std::string> focusDays;
-  for (const DayTotal& day : *totals) {
+  for (const DayTotal& day : *days) {
     if (day.Seconds > 0) focusDays.insert(day.Date);
   }
   // A streak still counts when today has no focus time yet.
@@ -135,26 +129,28 @@ std::expected<std::int64_t, std::string> Store::currentStreak() {
 }
 
 std::expected<Summary, std::string> Store::GetSummary() {
-  std::scoped_lock guard(lock);
-  const std::int64_t today = localMidnight(now());
-  const std::int64_t weekStart = addCalendarDays(today, -weekdayMon(today));
-  const std::int64_t monthStart = localMonthStart(today);
+  return withDb([&](sqlite3* db) -> std::expected<Summary, std::string> {
+    const std::int64_t today = localMidnight(now());
+    const std::int64_t weekStart = addCalendarDays(today, -weekdayMon(today));
+    const std::int64_t monthStart = localMonthStart(today);
 
-  Summary summary;
-  for (auto [since, destination] : {std::pair{today, &summary.TodaySec}, std::pair{weekStart, &summary.WeekSec},
-                                    std::pair{monthStart, &summary.MonthSec}}) {
-    auto sum = sumSince(since);
-    if (!sum) return std::unexpected(sum.error());
-    *destination = *sum;
-  }
-  auto kept = freshTotals();
-  if (!kept) return std::unexpected(kept.error());
-  summary.TotalSec = (*kept)->totalSec();
-  summary.Sessions = (*kept)->sessions();
-  auto streak = currentStreak();
-  if (!streak) return std::unexpected(streak.error());
-  summary.StreakDay = *streak;
-  return summary;
+    Summary summary;
+    for (auto [since, destination] :
+         {std::pair{today, &summary.TodaySec}, std::pair{weekStart, &summary.WeekSec},
+          std::pair{monthStart, &summary.MonthSec}}) {
+      auto sum = sumSince(db, since);
+      if (!sum) return std::unexpected(sum.error());
+      *destination = *sum;
+    }
+    auto kept = freshTotals(db);
+    if (!kept) return std::unexpected(kept.error());
+    summary.TotalSec = (*kept)->totalSec();
+    summary.Sessions = (*kept)->sessions();
+    auto streak = currentStreak(db);
+    if (!streak) return std::unexpected(streak.error());
+    summary.StreakDay = *streak;
+    return summary;
+  });
 }
 
 }  // namespace velmo

@@ -86,25 +86,19 @@ std::expected<void, std::string> Store::Close() {
 
 const std::string& Store::JournalMode() const { return journal; }
 
-std::expected<sqlite3*, std::string> Store::handle() const {
-  if (db == nullptr) return std::unexpected("the session store is closed");
-  return db;
-}
-
 std::expected<Session, std::string> Store::SaveSession(const Session& s) {
-  std::scoped_lock guard(lock);
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  // The page sends a run again when it never heard whether the first save
-  // landed: the row stored then answers for it.
-  auto insert = SessionInsert::prepare(*db);
-  if (!insert) return std::unexpected(insert.error());
-  auto inserted = insert->insertOnce(s);
-  if (!inserted) return std::unexpected(inserted.error());
-  if (inserted->added) totals.add(s.StartedAt, s.DurationSec);
-  Session stored = s;
-  stored.ID = inserted->id;
-  return stored;
+  return withDb([&](sqlite3* db) -> std::expected<Session, std::string> {
+    // The page sends a run again when it never heard whether the first save
+    // landed: the row stored then answers for it.
+    auto insert = SessionInsert::prepare(db);
+    if (!insert) return std::unexpected(insert.error());
+    auto inserted = insert->insertOnce(s);
+    if (!inserted) return std::unexpected(inserted.error());
+    if (inserted->added) totals.add(s.StartedAt, s.DurationSec);
+    Session stored = s;
+    stored.ID = inserted->id;
+    return stored;
+  });
 }
 
 }  // namespace velmo
