@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/local_time.hpp"
+#include "store/rows.hpp"
 #include "store/statement.hpp"
 
 namespace velmo {
@@ -40,15 +41,13 @@ std::expected<void, std::string> FocusTotals::rebuild(sqlite3* db, std::int64_t 
   if (!scan) return std::unexpected(scan.error());
   scan->bind(1, dayStarts.front()).bind(2, today);
   std::size_t day = 0;
-  for (;;) {
-    auto row = scan->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) break;
-    const std::int64_t startedAt = scan->int64(0);
+  auto scanned = forEachRow(*scan, [&](const Statement& row) {
+    const std::int64_t startedAt = row.int64(0);
     while (startedAt >= dayStarts[day + 1]) ++day;
-    daySeconds[day] += scan->int64(1);
+    daySeconds[day] += row.int64(1);
     ++daySessions[day];
-  }
+  });
+  if (!scanned) return scanned;
   version = dataVersion;
   built = true;
   return {};

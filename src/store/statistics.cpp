@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <type_traits>
 
 #include "store/local_time.hpp"
+#include "store/rows.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
 
@@ -17,100 +20,101 @@ static_assert(FocusTotals::keptDays > streakWindowDays);
 // date at all.
 constexpr std::int64_t maxContributionDays = 36525;
 
+std::expected<std::vector<DayTotal>, std::string> dailyTotals(sqlite3* db, std::int64_t from,
+                                                              std::int64_t to) {
+  auto query =
+      Statement::prepare(db,
+                         "SELECT date(started_at, 'unixepoch', 'localtime') AS d, SUM(duration_sec)\n"
+                         "FROM sessions WHERE started_at BETWEEN ? AND ?\n"
+                         "GROUP BY d ORDER BY d");
+  if (!query) return std::unexpected(query.error());
+  return collectRows(query->bind(1, from).bind(2, to), [](const Statement& row) {
+    return DayTotal{row.text(0), row.int64(1)};
+  });
+}
+
+std::expected<std::int64_t, std::string> sumBetween(sqlite3* db, std::int64_t from, std::int64_t to) {
+  auto query = Statement::prepare(
+      db, "SELECT COALESCE(SUM(duration_sec),0) FROM sessions WHERE started_at BETWEEN ? AND ?");
+  if (!query) return std::unexpected(query.error());
+  if (auto row = query->bind(1, from).bind(2, to).step(); !row) return std::unexpected(row.error());
+  return query->int64(0);
+}
+
+// A later part of an answer joined to the earlier ones.
+void append(std::int64_t& sum, std::int64_t part) { sum += part; }
+void append(std::vector<DayTotal>& days, const std::vector<DayTotal>& later) {
+  days.insert(days.end(), later.begin(), later.end());
+}
+
+// The answer for the sessions that start in [from, end], read in up to
+// three parts: the partial first day and today onwards from the index
+// (fromIndex(from, to)), the kept full days between them from memory
+// (addKept(firstFullDay, answer)). It equals the index's answer for the whole
+// span, which is what answers alone when `from` lies outside the kept days.
+template <typename FromIndex, typename AddKept>
+auto splitAtKeptDays(const FocusTotals& kept, std::int64_t from, std::int64_t end, FromIndex fromIndex,
+                     AddKept addKept) -> std::invoke_result_t<FromIndex&, std::int64_t, std::int64_t> {
+  if (from < kept.firstDayStart() || from >= kept.todayStart()) return fromIndex(from, end);
+  const std::int64_t firstFullDay = kept.boundaryFrom(from);
+  auto answer = fromIndex(from, firstFullDay - 1);
+  if (!answer) return answer;
+  addKept(firstFullDay, *answer);
+  auto today = fromIndex(kept.todayStart(), end);
+  if (!today) return today;
+  append(*answer, *today);
+  return answer;
+}
+
 }  // namespace
 
 std::expected<std::vector<DayTotal>, std::string> Store::GetDailyTotals(std::int64_t from, std::int64_t to) {
-  std::scoped_lock guard(lock);
-  return dailyTotalsLocked(from, to);
+  return withDb([&](sqlite3* db) { return dailyTotals(db, from, to); });
 }
 
-std::expected<std::vector<DayTotal>, std::string> Store::dailyTotalsLocked(std::int64_t from, std::int64_t to) {
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto query = Statement::prepare(*db,
-                                  "SELECT date(started_at, 'unixepoch', 'localtime') AS d, SUM(duration_sec)\n"
-                                  "FROM sessions WHERE started_at BETWEEN ? AND ?\n"
-                                  "GROUP BY d ORDER BY d");
-  if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to);
-  std::vector<DayTotal> totals;
-  for (;;) {
-    auto row = query->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return totals;
-    totals.push_back({query->text(0), query->int64(1)});
-  }
-}
-
-std::expected<FocusTotals*, std::string> Store::freshTotals() {
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto version = Statement::prepare(*db, "PRAGMA data_version");
+std::expected<FocusTotals*, std::string> Store::freshTotals(sqlite3* db) {
+  auto version = Statement::prepare(db, "PRAGMA data_version");
   if (!version) return std::unexpected(version.error());
   if (auto row = version->step(); !row) return std::unexpected(row.error());
   const std::int64_t dataVersion = version->int64(0);
   const std::int64_t t = now();
   if (!totals.fresh(dataVersion, localDayStart(t))) {
-    if (auto built = totals.rebuild(*db, dataVersion, t); !built) return std::unexpected(built.error());
+    if (auto built = totals.rebuild(db, dataVersion, t); !built) return std::unexpected(built.error());
   }
   return &totals;
 }
 
-// Daily totals of [from, now]: the kept full days from memory, the partial
-// first day and today from the index. The same answer as dailyTotalsLocked.
-std::expected<std::vector<DayTotal>, std::string> Store::recentDailyTotals(std::int64_t from) {
+// Daily totals of [from, now]: the same answer as GetDailyTotals(from, now).
+std::expected<std::vector<DayTotal>, std::string> Store::recentDailyTotals(sqlite3* db, std::int64_t from) {
   const std::int64_t to = now();
-  auto kept = freshTotals();
+  auto kept = freshTotals(db);
   if (!kept) return std::unexpected(kept.error());
-  if (from < (*kept)->firstDayStart() || from >= (*kept)->todayStart()) return dailyTotalsLocked(from, to);
-
-  const std::int64_t firstFullDay = (*kept)->boundaryFrom(from);
-  auto days = dailyTotalsLocked(from, firstFullDay - 1);
-  if (!days) return days;
-  (*kept)->appendDaysFrom(firstFullDay, *days);
-  auto today = dailyTotalsLocked((*kept)->todayStart(), to);
-  if (!today) return today;
-  days->insert(days->end(), today->begin(), today->end());
-  return days;
+  return splitAtKeptDays(**kept, from, to, std::bind_front(dailyTotals, db),
+                         [&](std::int64_t firstFullDay, std::vector<DayTotal>& days) {
+                           (*kept)->appendDaysFrom(firstFullDay, days);
+                         });
 }
 
 std::expected<std::vector<DayTotal>, std::string> Store::GetContributions(int days) {
   const std::int64_t back = days <= 0 ? 364 : std::min<std::int64_t>(days, maxContributionDays) - 1;
-  std::scoped_lock guard(lock);
-  return recentDailyTotals(addCalendarDays(now(), -back));
-}
-
-std::expected<std::int64_t, std::string> Store::sumBetween(std::int64_t from, std::int64_t to) {
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto query = Statement::prepare(*db, "SELECT COALESCE(SUM(duration_sec),0) FROM sessions WHERE started_at BETWEEN ? AND ?");
-  if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to);
-  auto row = query->step();
-  if (!row) return std::unexpected(row.error());
-  return query->int64(0);
+  return withDb([&](sqlite3* db) { return recentDailyTotals(db, addCalendarDays(now(), -back)); });
 }
 
 // Focus time of every session that started at or after `since`, future ones
-// included: kept days from memory, the edges from the index.
-std::expected<std::int64_t, std::string> Store::sumSince(std::int64_t since) {
-  constexpr std::int64_t end = INT64_MAX;
-  auto kept = freshTotals();
+// included.
+std::expected<std::int64_t, std::string> Store::sumSince(sqlite3* db, std::int64_t since) {
+  auto kept = freshTotals(db);
   if (!kept) return std::unexpected(kept.error());
-  if (since < (*kept)->firstDayStart() || since >= (*kept)->todayStart()) return sumBetween(since, end);
-  const std::int64_t firstFullDay = (*kept)->boundaryFrom(since);
-  auto partial = sumBetween(since, firstFullDay - 1);
-  if (!partial) return partial;
-  auto today = sumBetween((*kept)->todayStart(), end);
-  if (!today) return today;
-  return *partial + (*kept)->secondsFrom(firstFullDay) + *today;
+  return splitAtKeptDays(
+      **kept, since, INT64_MAX, std::bind_front(sumBetween, db),
+      [&](std::int64_t firstFullDay, std::int64_t& sum) { sum += (*kept)->secondsFrom(firstFullDay); });
 }
 
-std::expected<std::int64_t, std::string> Store::currentStreak() {
-  auto totals = recentDailyTotals(addCalendarDays(now(), -streakWindowDays));
-  if (!totals) return std::unexpected(totals.error());
+std::expected<std::int64_t, std::string> Store::currentStreak(sqlite3* db) {
+  auto days = recentDailyTotals(db, addCalendarDays(now(), -streakWindowDays));
+  if (!days) return std::unexpected(days.error());
   std::set<std::string> focusDays;
-  for (const DayTotal& day : *totals) {
+  for (const DayTotal& day : *days) {
     if (day.Seconds > 0) focusDays.insert(day.Date);
   }
   // A streak still counts when today has no focus time yet.
@@ -125,26 +129,28 @@ std::expected<std::int64_t, std::string> Store::currentStreak() {
 }
 
 std::expected<Summary, std::string> Store::GetSummary() {
-  std::scoped_lock guard(lock);
-  const std::int64_t today = localMidnight(now());
-  const std::int64_t weekStart = addCalendarDays(today, -weekdayMon(today));
-  const std::int64_t monthStart = localMonthStart(today);
+  return withDb([&](sqlite3* db) -> std::expected<Summary, std::string> {
+    const std::int64_t today = localMidnight(now());
+    const std::int64_t weekStart = addCalendarDays(today, -weekdayMon(today));
+    const std::int64_t monthStart = localMonthStart(today);
 
-  Summary summary;
-  for (auto [since, destination] : {std::pair{today, &summary.TodaySec}, std::pair{weekStart, &summary.WeekSec},
-                                    std::pair{monthStart, &summary.MonthSec}}) {
-    auto sum = sumSince(since);
-    if (!sum) return std::unexpected(sum.error());
-    *destination = *sum;
-  }
-  auto kept = freshTotals();
-  if (!kept) return std::unexpected(kept.error());
-  summary.TotalSec = (*kept)->totalSec();
-  summary.Sessions = (*kept)->sessions();
-  auto streak = currentStreak();
-  if (!streak) return std::unexpected(streak.error());
-  summary.StreakDay = *streak;
-  return summary;
+    Summary summary;
+    for (auto [since, destination] :
+         {std::pair{today, &summary.TodaySec}, std::pair{weekStart, &summary.WeekSec},
+          std::pair{monthStart, &summary.MonthSec}}) {
+      auto sum = sumSince(db, since);
+      if (!sum) return std::unexpected(sum.error());
+      *destination = *sum;
+    }
+    auto kept = freshTotals(db);
+    if (!kept) return std::unexpected(kept.error());
+    summary.TotalSec = (*kept)->totalSec();
+    summary.Sessions = (*kept)->sessions();
+    auto streak = currentStreak(db);
+    if (!streak) return std::unexpected(streak.error());
+    summary.StreakDay = *streak;
+    return summary;
+  });
 }
 
 }  // namespace velmo

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "store/session_fields.hpp"
+#include "store/session_insert.hpp"
 #include "store/statement.hpp"
 #include "store/transaction.hpp"
 
@@ -145,36 +145,19 @@ std::expected<void, std::string> Store::Close() {
 
 const std::string& Store::JournalMode() const { return journal; }
 
-std::expected<sqlite3*, std::string> Store::handle() const {
-  if (db == nullptr) return std::unexpected("the session store is closed");
-  return db;
-}
-
 std::expected<Session, std::string> Store::SaveSession(const Session& s) {
-  std::scoped_lock guard(lock);
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  // The page sends a run again when it never heard whether the first save
-  // landed; the same start second and length is the same run.
-  auto existing =
-      Statement::prepare(*db, "SELECT id FROM sessions WHERE started_at = ? AND duration_sec = ? LIMIT 1");
-  if (!existing) return std::unexpected(existing.error());
-  existing->bind(1, s.StartedAt).bind(2, s.DurationSec);
-  auto found = existing->step();
-  if (!found) return std::unexpected(found.error());
-  if (*found) {
+  return withDb([&](sqlite3* db) -> std::expected<Session, std::string> {
+    // The page sends a run again when it never heard whether the first save
+    // landed: the row stored then answers for it.
+    auto insert = SessionInsert::prepare(db);
+    if (!insert) return std::unexpected(insert.error());
+    auto inserted = insert->insertOnce(s, tick());
+    if (!inserted) return std::unexpected(inserted.error());
+    if (inserted->added) totals.add(s.StartedAt, s.DurationSec);
     Session stored = s;
-    stored.ID = existing->int64(0);
+    stored.ID = inserted->id;
     return stored;
-  }
-  auto insert = Statement::prepare(*db, insertSession);
-  if (!insert) return std::unexpected(insert.error());
-  bindSessionFields(*insert, 1, s).bind(7, tick());
-  if (auto done = insert->step(); !done) return std::unexpected(done.error());
-  totals.add(s.StartedAt, s.DurationSec);
-  Session stored = s;
-  stored.ID = sqlite3_last_insert_rowid(*db);
-  return stored;
+  });
 }
 
 }  // namespace velmo

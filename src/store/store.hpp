@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "store/focus_totals.hpp"
@@ -87,18 +88,25 @@ class Store {
  private:
   Store(sqlite3* db, Clock now);
 
+  // Runs work(db) with the lock held and returns its answer; once the store
+  // has been closed, fails with a clear text instead of touching the handle.
+  template <typename Work>
+  std::invoke_result_t<Work&, sqlite3*> withDb(Work&& work) {
+    std::scoped_lock guard(lock);
+    if (db == nullptr) return std::unexpected("the session store is closed");
+    return work(db);
+  }
+
   std::expected<void, std::string> migrate();
   // A clock stamp for a change made now; under the lock.
   std::int64_t tick();
-  std::expected<std::vector<DayTotal>, std::string> dailyTotalsLocked(std::int64_t from, std::int64_t to);
+  std::expected<std::int64_t, std::string> mergeLocked(sqlite3* db, std::vector<sync::Operation> ops,
+                                                       const std::string& self);
   // The kept totals, rebuilt first when another connection wrote or the day changed.
-  std::expected<FocusTotals*, std::string> freshTotals();
-  std::expected<std::vector<DayTotal>, std::string> recentDailyTotals(std::int64_t from);
-  std::expected<std::int64_t, std::string> sumBetween(std::int64_t from, std::int64_t to);
-  std::expected<std::int64_t, std::string> sumSince(std::int64_t since);
-  std::expected<std::int64_t, std::string> currentStreak();
-  // Fails with a clear text once the store has been closed.
-  std::expected<sqlite3*, std::string> handle() const;
+  std::expected<FocusTotals*, std::string> freshTotals(sqlite3* db);
+  std::expected<std::vector<DayTotal>, std::string> recentDailyTotals(sqlite3* db, std::int64_t from);
+  std::expected<std::int64_t, std::string> sumSince(sqlite3* db, std::int64_t since);
+  std::expected<std::int64_t, std::string> currentStreak(sqlite3* db);
 
   std::mutex lock;  // guards db and every statement run on it
   sqlite3* db = nullptr;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "store/rows.hpp"
 #include "store/session_fields.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
@@ -61,18 +62,20 @@ std::expected<void, std::string> run(Statement& statement) {
 }  // namespace
 
 std::expected<std::int64_t, std::string> Store::MergeOperations(std::vector<Operation> ops, const std::string& self) {
-  std::scoped_lock guard(lock);
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
+  return withDb([&](sqlite3* db) { return mergeLocked(db, std::move(ops), self); });
+}
+
+std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::vector<Operation> ops,
+                                                            const std::string& self) {
   // Only each session's winner within the batch can change the store. In
   // uid order, the lookups and inserts walk the uid index from one end to
   // the other instead of all over it: a first merge of a million sessions
   // then touches each of its pages about once.
   std::vector<Operation> winners = sync::winnersOf(std::move(ops));
   std::ranges::sort(winners, {}, &Operation::uid);
-  auto transaction = Transaction::begin(*db);
+  auto transaction = Transaction::begin(db);
   if (!transaction) return std::unexpected(transaction.error());
-  auto statements = MergeStatements::prepare(*db);
+  auto statements = MergeStatements::prepare(db);
   if (!statements) return std::unexpected(statements.error());
   auto& [findRow, findTombstone, insertRow, updateRow, deleteRow, bury, unbury] = *statements;
 
@@ -159,33 +162,27 @@ std::expected<std::int64_t, std::string> Store::MergeOperations(std::vector<Oper
 }
 
 std::expected<std::vector<Operation>, std::string> Store::LocalChangesSince(std::int64_t clock) {
-  std::scoped_lock guard(lock);
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  auto query = Statement::prepare(
-      *db,
-      "SELECT uid, clock, started_at, ended_at, duration_sec, planned_sec, label, completed, 1 FROM sessions\n"
-      "WHERE origin = '' AND clock > ?1\n"
-      "UNION ALL SELECT uid, clock, 0, 0, 0, 0, '', 0, 0 FROM tombstones WHERE origin = '' AND clock > ?1\n"
-      "ORDER BY 2");
-  if (!query) return std::unexpected(query.error());
-  query->bind(1, clock);
-  std::vector<Operation> ops;
-  for (;;) {
-    auto row = query->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return ops;
-    ops.push_back({.kind = query->int64(8) != 0 ? Operation::Kind::put : Operation::Kind::remove,
-                   .uid = query->text(0),
-                   .clock = query->int64(1),
-                   .device = {},
-                   .session = {.StartedAt = query->int64(2),
-                               .EndedAt = query->int64(3),
-                               .DurationSec = query->int64(4),
-                               .PlannedSec = query->int64(5),
-                               .Label = query->text(6),
-                               .Completed = query->int64(7) != 0}});
-  }
+  return withDb([&](sqlite3* db) -> std::expected<std::vector<Operation>, std::string> {
+    auto query = Statement::prepare(
+        db,
+        "SELECT uid, clock, started_at, ended_at, duration_sec, planned_sec, label, completed, 1 FROM sessions\n"
+        "WHERE origin = '' AND clock > ?1\n"
+        "UNION ALL SELECT uid, clock, 0, 0, 0, 0, '', 0, 0 FROM tombstones WHERE origin = '' AND clock > ?1\n"
+        "ORDER BY 2");
+    if (!query) return std::unexpected(query.error());
+    return collectRows(query->bind(1, clock), [](const Statement& row) {
+      return Operation{.kind = row.int64(8) != 0 ? Operation::Kind::put : Operation::Kind::remove,
+                       .uid = row.text(0),
+                       .clock = row.int64(1),
+                       .device = {},
+                       .session = {.StartedAt = row.int64(2),
+                                   .EndedAt = row.int64(3),
+                                   .DurationSec = row.int64(4),
+                                   .PlannedSec = row.int64(5),
+                                   .Label = row.text(6),
+                                   .Completed = row.int64(7) != 0}};
+    });
+  });
 }
 
 }  // namespace velmo
