@@ -66,6 +66,24 @@ class FakePort : public ShellPort {
     return screenList;
   }
 
+  void sendPageCommand(PageCommand command, PageAnswer done) override {
+    PageAnswer answerNow;
+    {
+      std::scoped_lock guard(lock);
+      sentCommands.emplace_back(commandName(command));
+      if (pageAnswers.empty()) {
+        heldAnswers.push_back(std::move(done));
+        return;
+      }
+      answerNow = std::move(done);
+    }
+    answerNow(pageAnswer());
+  }
+  void stopwatchChanged() override {
+    std::scoped_lock guard(lock);
+    ++stopwatchChanges;
+  }
+
   // Keeps the next dialogs open until releaseDialog().
   void holdDialogs() {
     std::scoped_lock guard(lock);
@@ -91,6 +109,24 @@ class FakePort : public ShellPort {
     return scripted;
   }
 
+  // Gives the held answer to the `index`th command sent without one scripted.
+  void answerHeld(std::size_t index, std::expected<std::string, std::string> answer) {
+    PageAnswer done;
+    {
+      std::scoped_lock guard(lock);
+      done = std::move(heldAnswers.at(index));
+    }
+    done(std::move(answer));
+  }
+
+  // The next scripted page answer, in order.
+  std::expected<std::string, std::string> pageAnswer() {
+    std::scoped_lock guard(lock);
+    auto next = pageAnswers.front();
+    pageAnswers.erase(pageAnswers.begin());
+    return next;
+  }
+
   std::mutex lock;
   std::condition_variable changed;
   bool holdDialog = false;
@@ -107,6 +143,12 @@ class FakePort : public ShellPort {
   // Set while the window is fullscreen or maximised: its size in the normal state.
   std::optional<WindowSize> normalSize;
   std::vector<std::string> operations;
+  // What the page answers to commands, one each, in order; none scripted:
+  // the answer waits in heldAnswers for the test to give it.
+  std::vector<std::expected<std::string, std::string>> pageAnswers;
+  std::vector<PageAnswer> heldAnswers;
+  std::vector<std::string> sentCommands;
+  int stopwatchChanges = 0;
   std::expected<std::vector<ScreenInfo>, std::string> screenList = std::vector<ScreenInfo>{{true, 2560}};
 };
 

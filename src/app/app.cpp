@@ -62,6 +62,7 @@ void App::takeBackupIfDue() {
 }
 
 void App::shutdown() {
+  commands.close("Velmo is quitting; the command was not applied");
   gate.closeAndDrain();
   if (store) (void)store->Close();
 }

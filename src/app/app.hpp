@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "app/call_gate.hpp"
+#include "app/desktop/command_queue.hpp"
+#include "app/desktop/status_text.hpp"
+#include "app/desktop/stopwatch_mirror.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/wallpaper.hpp"
@@ -68,6 +72,24 @@ class App {
   void EnterMiniWindow();
   void ExitMiniWindow();
 
+  // The page's account of its stopwatch (a JSON text), sent at each change.
+  // The first one of a page also says it is ready for commands.
+  std::expected<void, std::string> ReportStopwatch(const std::string& report);
+
+  // --- The ways in from outside the window (the shell calls these) ---
+  using CommandDone = std::function<void(std::expected<void, std::string>)>;
+  // Queues `command` for the page; `done` runs once the page has applied it
+  // (or it failed), on any thread. Commands are applied in the order given.
+  CommandQueue::Ticket runCommand(PageCommand command, CommandDone done);
+  // Takes back a command the page has not been sent yet; false once it has.
+  bool withdrawCommand(CommandQueue::Ticket ticket);
+  // The page is going away (a reload, a crashed web process).
+  void pageLost();
+  // The stopwatch as of now, from the mirror; never waits for the page.
+  StopwatchReading stopwatch() const;
+  // stopwatch() with today's focus from the store.
+  std::expected<StopwatchStatus, std::string> status();
+
  private:
   // Waits for startup(); fails once shutdown() has begun.
   std::expected<CallGate::Pass, std::string> admit();
@@ -89,6 +111,14 @@ class App {
   std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;
+
+  StopwatchMirror mirror;
+  std::string readyPage;  // the page whose reports made it ready; under readyLock
+  std::mutex readyLock;
+  CommandQueue commands{[this](PageCommand command, CommandQueue::Ticket ticket) { sendToPage(command, ticket); }};
+  void sendToPage(PageCommand command, CommandQueue::Ticket ticket);
+  // Keeps the report if it is newer than the mirror's; tells the shell.
+  std::expected<void, std::string> takeReport(const std::string& text);
 
   // Window size from before compact mode, read and written as one pair.
   std::mutex prevSizeLock;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/desktop/page_command.hpp"
 
 namespace velmo {
 
@@ -61,6 +64,16 @@ class ShellPort {
   virtual void centreWindow() = 0;
   virtual void setAlwaysOnTop(bool onTop) = 0;
   virtual std::expected<std::vector<ScreenInfo>, std::string> screens() = 0;
+
+  // --- The desktop outside the window ---
+  // The page's stopwatch report (JSON text) once it has carried out a
+  // command, or why it could not.
+  using PageAnswer = std::function<void(std::expected<std::string, std::string>)>;
+  // Has the page carry out `command` as its key would. `done` runs exactly
+  // once, on any thread.
+  virtual void sendPageCommand(PageCommand command, PageAnswer done) = 0;
+  // The stopwatch mirror changed: whatever shows it outside the window redraws.
+  virtual void stopwatchChanged() = 0;
 };
 
 }  // namespace velmo

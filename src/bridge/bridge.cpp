@@ -82,6 +82,7 @@ const std::vector<Method>& methods() {
       {"ExportSessions", route<std::string>(&App::ExportSessions), true},
       {"ImportSessions", route<>(&App::ImportSessions), true},
       {"GetRecoveryReport", route<>(&App::GetRecoveryReport)},
+      {"ReportStopwatch", route<std::string>(&App::ReportStopwatch)},
   };
   return table;
 }

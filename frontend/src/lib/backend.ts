@@ -62,6 +62,8 @@ export type BackendApi = {
   /** Sessions with from <= startedAt < to, newest first; never splits one start second. */
   ListSessions(from: number, to: number, limit: number): Promise<Session[]>;
   ListWallpapers(): Promise<Wallpaper[]>;
+  /** The stopwatch's state as a JSON text, at each change (see app/desktopLink). */
+  ReportStopwatch(report: string): Promise<null>;
   RestoreSession(session: Session): Promise<Session>;
   SaveSession(session: Session): Promise<Session>;
   SetSetting(key: string, value: string): Promise<null>;
@@ -123,6 +125,7 @@ export const ImportSessions = () => call("ImportSessions");
 export const ImportWallpaper = () => call("ImportWallpaper");
 export const ListSessions = (from: number, to: number, limit: number) => call("ListSessions", from, to, limit);
 export const ListWallpapers = () => call("ListWallpapers");
+export const ReportStopwatch = (report: string) => call("ReportStopwatch", report);
 export const RestoreSession = (session: Session) => call("RestoreSession", session);
 export const SaveSession = (session: Session) => call("SaveSession", session);
 export const SetSetting = (key: string, value: string) => call("SetSetting", key, value);

@@ -28,6 +28,7 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
     ImportWallpaper: vi.fn(async () => ({ name: "", url: "" })),
     ListSessions: vi.fn(async () => []),
     ListWallpapers: vi.fn(async () => []),
+    ReportStopwatch: vi.fn(async () => null),
     RestoreSession: vi.fn(async (session: Session) => session),
     SaveSession: vi.fn(async (session) => ({ ...session, id: 1 })),
     SetSetting: vi.fn(async () => null),

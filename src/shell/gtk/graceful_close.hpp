@@ -21,10 +21,10 @@ class GracefulClose {
   bool underway() const { return deadline_ != 0; }
   // Closes at once: the page can no longer answer.
   void destroyWindow();
-
- private:
+  // Starts the close path (Quit in a menu, `velmo --quit`).
   void request();
 
+ private:
   GtkWindow* window_;
   WebKitWebView* view_;
   guint signalSources_[3] = {};

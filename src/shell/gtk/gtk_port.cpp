@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -187,6 +188,21 @@ void GtkPort::settleResize() {
   if (pendingResize_->deadline != 0) g_source_remove(pendingResize_->deadline);
   pendingResize_.reset();
   post([this] { runHeldBack(); });
+}
+
+void GtkPort::sendPageCommand(PageCommand command, PageAnswer done) {
+  auto shared = std::make_shared<PageAnswer>(std::move(done));
+  const bool queued = post([this, command, shared] {
+    if (desktop_.sendPageCommand) desktop_.sendPageCommand(command, std::move(*shared));
+    else (*shared)(std::unexpected(std::string("there is no page to send commands to")));
+  });
+  if (!queued) (*shared)(std::unexpected(std::string("Velmo is closing")));
+}
+
+void GtkPort::stopwatchChanged() {
+  post([this] {
+    if (desktop_.stopwatchChanged) desktop_.stopwatchChanged();
+  });
 }
 
 bool GtkPort::postGeometry(std::function<void()> operation) {

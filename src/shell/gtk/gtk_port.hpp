@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,13 @@ namespace velmo::gtk {
 struct FileDialogAnswers {
   std::optional<std::string> open;
   std::optional<std::string> save;
+};
+
+// Where the desktop operations go on GTK: the shell's pieces for them,
+// called on the main thread.
+struct DesktopHooks {
+  std::function<void(PageCommand, ShellPort::PageAnswer)> sendPageCommand;
+  std::function<void()> stopwatchChanged;
 };
 
 // The platform port on GTK 3. Sizes are outer sizes (title bar included) and
@@ -36,6 +44,8 @@ class GtkPort final : public ShellPort {
   // answers an open dialog as cancelled, and turns later operations into
   // no-ops so that no caller waits on a loop that no longer runs.
   void close();
+  // Main thread, before start-up begins.
+  void attachDesktop(DesktopHooks hooks) { desktop_ = std::move(hooks); }
 
   void logError(std::string_view message) override;
   std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override;
@@ -47,6 +57,8 @@ class GtkPort final : public ShellPort {
   void centreWindow() override;
   void setAlwaysOnTop(bool onTop) override;
   std::expected<std::vector<ScreenInfo>, std::string> screens() override;
+  void sendPageCommand(PageCommand command, PageAnswer done) override;
+  void stopwatchChanged() override;
 
  private:
   using FileAnswer = std::expected<std::string, std::string>;
@@ -91,6 +103,7 @@ class GtkPort final : public ShellPort {
   void finishDialog(FileAnswer answer);
 
   GtkWindow* window_;
+  DesktopHooks desktop_;
   const FileDialogAnswers fileDialogAnswers_;
   std::mutex queueMutex_;
   bool closed_ = false;     // guarded by queueMutex_
