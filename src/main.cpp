@@ -3,28 +3,12 @@
 #include <iostream>
 
 #include "app/app.hpp"
-#include "app/desktop/command_line.hpp"
-#include "shell/gtk/commands/remote_command.hpp"
 #include "shell/gtk/shell.hpp"
 #ifdef VELMO_TEST_BUILD
 #include "shell/gtk/test_support.hpp"
 #endif
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
-#ifndef VELMO_TEST_BUILD
-  // The test build reads no command line: WebKitWebDriver adds its own.
-  const auto invocation = velmo::parseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
-  if (!invocation) {
-    std::cerr << "velmo: " << invocation.error() << "\n\n" << velmo::usageText();
-    return 2;
-  }
-  if (invocation->kind == velmo::Invocation::Kind::Help) {
-    std::cout << velmo::usageText();
-    return 0;
-  }
-  // Commands for the running Velmo need neither a display nor a web view.
-  if (invocation->isRemote()) return velmo::gtk::runRemoteCommand(*invocation, argc, argv);
-#endif
 
   // Pictures and large bridge answers live for a moment. From a megabyte up,
   // memory goes back to the system when freed, instead of staying in the
@@ -41,6 +25,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   };
 #ifdef VELMO_TEST_BUILD
   const velmo::gtk::TestSupport testSupport = velmo::gtk::testSupport();
+  // The test build reads no command line: WebKitWebDriver adds its own.
   const auto ran = velmo::gtk::runShell(options, app, {}, &testSupport);
 #else
   const auto ran = velmo::gtk::runShell(options, app, {argv, argv + argc});

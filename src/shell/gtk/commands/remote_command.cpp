@@ -9,6 +9,7 @@
 
 #include "app/desktop/status_text.hpp"
 #include "shell/gtk/commands/application_id.hpp"
+#include "shell/gtk/commands/window_program.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -32,17 +33,12 @@ bool isRunning(GDBusConnection* bus) {
 // one), with nothing of this one's output: a caller reading this command's
 // output must see it end when the command does.
 bool startVelmo(std::string& error) {
-  char* self = g_file_read_link("/proc/self/exe", nullptr);
-  if (self == nullptr) {
-    error = "cannot find Velmo's own executable";
-    return false;
-  }
-  char* argv[] = {self, nullptr};
+  const std::string program = windowProgram();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   GError* spawnError = nullptr;
   const gboolean spawned = g_spawn_async(
       nullptr, argv, nullptr, GSpawnFlags(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
       +[](gpointer) { setsid(); }, nullptr, nullptr, &spawnError);
-  g_free(self);
   if (!spawned) {
     error = std::string("cannot start Velmo: ") + spawnError->message;
     g_error_free(spawnError);
