@@ -29,7 +29,8 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
                                       "GetSettings", "SetSetting", "ImportWallpaper", "ListWallpapers",
                                       "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "UpdateSession",
                                       "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
-                                      "ExportSessions", "ImportSessions", "GetRecoveryReport"}));
+                                      "ExportSessions", "ImportSessions", "GetRecoveryReport",
+                                      "ReportStopwatch"}));
   std::vector<std::string> inOrder;
   for (const std::string& method : Bridge::methodNames()) {
     if (Bridge::runsInOrder(method)) inOrder.push_back(method);
@@ -79,6 +80,9 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
       {"ExportSessions", R"(["csv"])", "null"},  // the dialogs answer "cancelled"
       {"ImportSessions", "[]", "null"},
       {"GetRecoveryReport", "[]", "null"},
+      {"ReportStopwatch",
+       R"(["{\"pageId\":\"p\",\"seq\":1,\"state\":\"idle\",\"accumulatedMs\":0,\"runningForMs\":0,\"laps\":0,\"label\":\"\",\"compact\":false}"])",
+       "null"},
   };
   testing::ScopedTimeZone utc("UTC");
   for (const auto& c : calls) {

@@ -161,5 +161,21 @@ TEST_F(AppCommands, StatusAddsTheRunToTodaysStoredFocus) {
   EXPECT_FALSE(app.ReportStopwatch("{\"seq\":1}"));
 }
 
+TEST_F(AppCommands, ThePortFollowsTheDesktopSettingsFromStartUpOn) {
+  EXPECT_EQ(port.desktopSettings, (std::vector<std::string>{"panel icon", "quit when closed"})) << "the defaults";
+  ASSERT_TRUE(app.SetSetting("closeToPanel", "true"));
+  ASSERT_TRUE(app.SetSetting("panelIcon", "false"));
+  ASSERT_TRUE(app.SetSetting("timerAnimation", "false"));
+  EXPECT_EQ(port.desktopSettings,
+            (std::vector<std::string>{"panel icon", "quit when closed", "keep running when closed", "no panel icon"}));
+
+  app.shutdown();
+  testing::FakePort again;
+  App restarted;
+  restarted.startup(again);
+  EXPECT_EQ(again.desktopSettings, (std::vector<std::string>{"no panel icon", "keep running when closed"}));
+  restarted.shutdown();
+}
+
 }  // namespace
 }  // namespace velmo

@@ -83,6 +83,14 @@ class FakePort : public ShellPort {
     std::scoped_lock guard(lock);
     ++stopwatchChanges;
   }
+  void showPanelIcon(bool shown) override {
+    std::scoped_lock guard(lock);
+    desktopSettings.push_back(shown ? "panel icon" : "no panel icon");
+  }
+  void keepRunningWhenClosed(bool keep) override {
+    std::scoped_lock guard(lock);
+    desktopSettings.push_back(keep ? "keep running when closed" : "quit when closed");
+  }
 
   // Keeps the next dialogs open until releaseDialog().
   void holdDialogs() {
@@ -148,6 +156,7 @@ class FakePort : public ShellPort {
   std::vector<std::expected<std::string, std::string>> pageAnswers;
   std::vector<PageAnswer> heldAnswers;
   std::vector<std::string> sentCommands;
+  std::vector<std::string> desktopSettings;  // as the port was told them
   int stopwatchChanges = 0;
   std::expected<std::vector<ScreenInfo>, std::string> screenList = std::vector<ScreenInfo>{{true, 2560}};
 };

@@ -48,6 +48,7 @@ void App::startup(ShellPort& shell) {
     // Builds the statistics' working set while the page loads, so the first
     // statistics screen reads it from memory.
     (void)store->GetSummary();
+    applyDesktopSettings();
   } else {
     port->logError("open store: " + opened.error());
   }
@@ -109,7 +110,9 @@ std::expected<void, std::string> App::SetSetting(const std::string& key, const s
   if (auto checked = checkSettingValue(value); !checked) {
     return std::unexpected("the value of setting \"" + key + "\" " + checked.error());
   }
-  return writeStore([&](Store& store) { return store.SetSetting(key, value); });
+  auto written = writeStore([&](Store& store) { return store.SetSetting(key, value); });
+  if (written) applyDesktopSetting(key, value);
+  return written;
 }
 
 }  // namespace velmo

@@ -119,6 +119,10 @@ class App {
   void sendToPage(PageCommand command, CommandQueue::Ticket ticket);
   // Keeps the report if it is newer than the mirror's; tells the shell.
   std::expected<void, std::string> takeReport(const std::string& text);
+  // The settings the desktop parts follow, handed to the port at start-up
+  // (defaults for those never set) and at each change.
+  void applyDesktopSettings();
+  void applyDesktopSetting(const std::string& key, const std::string& value);
 
   // Window size from before compact mode, read and written as one pair.
   std::mutex prevSizeLock;

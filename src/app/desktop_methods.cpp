@@ -74,4 +74,18 @@ std::expected<StopwatchStatus, std::string> App::status() {
   });
 }
 
+void App::applyDesktopSettings() {
+  auto stored = store->GetSettings();
+  Settings settings = stored ? *stored : Settings{};
+  for (const auto& [key, fallback] : {std::pair{"panelIcon", "true"}, std::pair{"closeToPanel", "false"}}) {
+    const auto found = settings.find(key);
+    applyDesktopSetting(key, found != settings.end() ? found->second : fallback);
+  }
+}
+
+void App::applyDesktopSetting(const std::string& key, const std::string& value) {
+  if (key == "panelIcon") port->showPanelIcon(value != "false");
+  if (key == "closeToPanel") port->keepRunningWhenClosed(value == "true");
+}
+
 }  // namespace velmo

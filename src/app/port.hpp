@@ -74,6 +74,10 @@ class ShellPort {
   virtual void sendPageCommand(PageCommand command, PageAnswer done) = 0;
   // The stopwatch mirror changed: whatever shows it outside the window redraws.
   virtual void stopwatchChanged() = 0;
+  // The settings "panelIcon" and "closeToPanel".
+  virtual void showPanelIcon(bool shown) = 0;
+  // Closing the window hides it while the panel shows Velmo; the stopwatch runs on.
+  virtual void keepRunningWhenClosed(bool keep) = 0;
 };
 
 }  // namespace velmo

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
+
 namespace velmo::gtk {
 
 // One way out for every way of leaving: the title-bar button and Alt+F4
@@ -23,12 +25,16 @@ class GracefulClose {
   void destroyWindow();
   // Starts the close path (Quit in a menu, `velmo --quit`).
   void request();
+  // Asked at each close of the window by its user: true hides the window
+  // instead, and Velmo runs on (the panel's "keep running" setting).
+  void hideInsteadWhen(std::function<bool()> hides) { hidesInstead_ = std::move(hides); }
 
  private:
   GtkWindow* window_;
   WebKitWebView* view_;
   guint signalSources_[3] = {};
   guint deadline_ = 0;  // the one-second bound, while a close is under way
+  std::function<bool()> hidesInstead_;
 };
 
 }  // namespace velmo::gtk

@@ -205,6 +205,18 @@ void GtkPort::stopwatchChanged() {
   });
 }
 
+void GtkPort::showPanelIcon(bool shown) {
+  post([this, shown] {
+    if (desktop_.showPanelIcon) desktop_.showPanelIcon(shown);
+  });
+}
+
+void GtkPort::keepRunningWhenClosed(bool keep) {
+  post([this, keep] {
+    if (desktop_.keepRunningWhenClosed) desktop_.keepRunningWhenClosed(keep);
+  });
+}
+
 bool GtkPort::postGeometry(std::function<void()> operation) {
   return post([this, operation = std::move(operation)]() mutable {
     heldBack_.push_back(std::move(operation));

@@ -26,6 +26,8 @@ struct FileDialogAnswers {
 struct DesktopHooks {
   std::function<void(PageCommand, ShellPort::PageAnswer)> sendPageCommand;
   std::function<void()> stopwatchChanged;
+  std::function<void(bool)> showPanelIcon;
+  std::function<void(bool)> keepRunningWhenClosed;
 };
 
 // The platform port on GTK 3. Sizes are outer sizes (title bar included) and
@@ -59,6 +61,8 @@ class GtkPort final : public ShellPort {
   std::expected<std::vector<ScreenInfo>, std::string> screens() override;
   void sendPageCommand(PageCommand command, PageAnswer done) override;
   void stopwatchChanged() override;
+  void showPanelIcon(bool shown) override;
+  void keepRunningWhenClosed(bool keep) override;
 
  private:
   using FileAnswer = std::expected<std::string, std::string>;

@@ -24,6 +24,7 @@
 #include "shell/gtk/gtk_port.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/navigation_guard.hpp"
+#include "shell/gtk/panel/panel_icon.hpp"
 #include "shell/gtk/test_support.hpp"
 #include "shell/gtk/web_process_recovery.hpp"
 
@@ -161,8 +162,10 @@ struct Widgets {
 // until the application's main loop has ended.
 class Session {
  public:
+  // `desktop` says where the desktop operations go; the page commands go
+  // to this session's page.
   Session(GtkApplication* application, const WindowOptions& options, App& app, const TestSupport* testSupport,
-          CommandLineHandler& commandLine)
+          DesktopHooks desktop, std::function<bool()> hidesOnClose)
       : app_(app),
         widgets_(application, options, testSupport),
         port_(widgets_.window, testSupport != nullptr ? testSupport->fileDialogAnswers : FileDialogAnswers{}),
@@ -171,12 +174,11 @@ class Session {
         closing_(widgets_.window, widgets_.view),
         recovery_(widgets_.view, port_, closing_),
         pageCommands_(widgets_.view, app) {
-    port_.attachDesktop({
-        .sendPageCommand = [this](PageCommand command, ShellPort::PageAnswer done) {
-          pageCommands_.send(command, std::move(done));
-        },
-        .stopwatchChanged = [&commandLine] { commandLine.stopwatchChanged(); },
-    });
+    desktop.sendPageCommand = [this](PageCommand command, ShellPort::PageAnswer done) {
+      pageCommands_.send(command, std::move(done));
+    };
+    port_.attachDesktop(std::move(desktop));
+    closing_.hideInsteadWhen(std::move(hidesOnClose));
     // GTK centres the content area; once the window manager has framed the
     // window, centre the whole frame as every later centring does.
     g_signal_connect(widgets_.window, "map-event", G_CALLBACK(centreOnFirstMap), &port_);
@@ -219,7 +221,26 @@ struct Launch {
   App& app;
   const TestSupport* testSupport;
   std::optional<CommandLineHandler> commandLine;
+  std::optional<PanelIcon> panel;
+  bool keepRunningWhenClosed = false;
   std::optional<Session> session;
+
+  DesktopHooks desktopHooks() {
+    return {
+        .sendPageCommand = {},  // the session's page, once there is one
+        .stopwatchChanged =
+            [this] {
+              commandLine->stopwatchChanged();
+              panel->stopwatchChanged();
+            },
+        // Only with a session bus: a panel is reached through it.
+        .showPanelIcon =
+            [this](bool shown) {
+              panel->setShown(shown && g_application_get_dbus_connection(G_APPLICATION(application)) != nullptr);
+            },
+        .keepRunningWhenClosed = [this](bool keep) { keepRunningWhenClosed = keep; },
+    };
+  }
 
   // Once the main loop has ended, while the application is still on the
   // bus: commands still waiting and every --watch get their answers.
@@ -228,12 +249,17 @@ struct Launch {
       session->finish();
       session.reset();
     }
+    panel.reset();
     commandLine.reset();
   }
 
   // The first call opens the window; later ones leave it be.
   void ensureSession() {
-    if (!session) session.emplace(application, options, app, testSupport, *commandLine);
+    // Hidden, not closed, only while a panel shows the way back.
+    if (!session) {
+      session.emplace(application, options, app, testSupport, desktopHooks(),
+                      [this] { return keepRunningWhenClosed && panel->isInPanel(); });
+    }
   }
 };
 
@@ -277,7 +303,7 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
   const GApplicationFlags flags = GApplicationFlags(
       G_APPLICATION_HANDLES_COMMAND_LINE | (testSupport != nullptr ? G_APPLICATION_NON_UNIQUE : 0));
   GtkApplication* application = gtk_application_new(kApplicationId, flags);
-  Launch launch{application, options, app, testSupport, std::nullopt, std::nullopt};
+  Launch launch{application, options, app, testSupport, std::nullopt, std::nullopt, false, std::nullopt};
   g_signal_connect(application, "activate", G_CALLBACK(activate), &launch);
   g_signal_connect_swapped(application, "shutdown", G_CALLBACK(+[](Launch* launch) { launch->finish(); }), &launch);
   const WindowControl window{
@@ -289,7 +315,8 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
           },
   };
   launch.commandLine.emplace(G_APPLICATION(application), app, window);
-  const AppActions actions(G_ACTION_MAP(application), app, window);
+  AppActions actions(G_ACTION_MAP(application), app, window);
+  launch.panel.emplace(app, actions);
 
   g_application_run(G_APPLICATION(application), static_cast<int>(arguments.size()), arguments.data());
 
