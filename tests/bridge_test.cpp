@@ -30,13 +30,13 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
                                       "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "UpdateSession",
                                       "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
                                       "ExportSessions", "ImportSessions", "GetRecoveryReport",
-                                      "ReportStopwatch"}));
+                                      "ReportStopwatch", "GetGlobalShortcut", "SetGlobalShortcut"}));
   std::vector<std::string> inOrder;
   for (const std::string& method : Bridge::methodNames()) {
     if (Bridge::runsInOrder(method)) inOrder.push_back(method);
   }
   EXPECT_EQ(inOrder, (std::vector<std::string>{"ImportWallpaper", "EnterMiniWindow", "ExitMiniWindow",
-                                               "ExportSessions", "ImportSessions"}));
+                                               "ExportSessions", "ImportSessions", "SetGlobalShortcut"}));
 }
 
 TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {

@@ -177,5 +177,24 @@ TEST_F(AppCommands, ThePortFollowsTheDesktopSettingsFromStartUpOn) {
   restarted.shutdown();
 }
 
+TEST_F(AppCommands, AShortcutIsStoredOnlyOnceBoundAndATakenKeyChangesNothing) {
+  port.takenShortcut = "<Control>space";
+  EXPECT_EQ(app.SetGlobalShortcut("<Control><Alt>space")->state, "active");
+  const auto taken = app.SetGlobalShortcut("<Control>space");
+  EXPECT_EQ(taken->state, "taken");
+  EXPECT_EQ(taken->message, "<Control>space is taken");
+  EXPECT_EQ(app.GetGlobalShortcut()->accelerator, "<Control><Alt>space");
+  EXPECT_EQ(app.GetSettings()->at("globalShortcut"), R"("<Control><Alt>space")");
+
+  app.shutdown();
+  testing::FakePort again;
+  App restarted;
+  restarted.startup(again);
+  EXPECT_EQ(again.desktopSettings.front(), "shortcut <Control><Alt>space") << "bound again at start-up";
+  EXPECT_EQ(restarted.SetGlobalShortcut("")->state, "off");
+  EXPECT_EQ(restarted.GetSettings()->at("globalShortcut"), R"("")");
+  restarted.shutdown();
+}
+
 }  // namespace
 }  // namespace velmo

@@ -87,6 +87,12 @@ class FakePort : public ShellPort {
     std::scoped_lock guard(lock);
     desktopSettings.push_back(shown ? "panel icon" : "no panel icon");
   }
+  ShortcutGrab bindGlobalShortcut(const std::string& accelerator) override {
+    std::scoped_lock guard(lock);
+    desktopSettings.push_back("shortcut " + accelerator);
+    if (!takenShortcut.empty() && accelerator == takenShortcut) return {ShortcutGrab::Result::Taken, accelerator + " is taken"};
+    return {ShortcutGrab::Result::Bound, ""};
+  }
   void keepRunningWhenClosed(bool keep) override {
     std::scoped_lock guard(lock);
     desktopSettings.push_back(keep ? "keep running when closed" : "quit when closed");
@@ -157,6 +163,7 @@ class FakePort : public ShellPort {
   std::vector<PageAnswer> heldAnswers;
   std::vector<std::string> sentCommands;
   std::vector<std::string> desktopSettings;  // as the port was told them
+  std::string takenShortcut;  // another application holds this key
   int stopwatchChanges = 0;
   std::expected<std::vector<ScreenInfo>, std::string> screenList = std::vector<ScreenInfo>{{true, 2560}};
 };

@@ -12,6 +12,7 @@
 
 #include "app/call_gate.hpp"
 #include "app/desktop/command_queue.hpp"
+#include "app/desktop/shortcut_status.hpp"
 #include "app/desktop/status_text.hpp"
 #include "app/desktop/stopwatch_mirror.hpp"
 #include "app/formats/exported_file.hpp"
@@ -76,6 +77,12 @@ class App {
   // The first one of a page also says it is ready for commands.
   std::expected<void, std::string> ReportStopwatch(const std::string& report);
 
+  // The "Start or pause from anywhere" row: the stored key and how it stands.
+  std::expected<ShortcutStatus, std::string> GetGlobalShortcut();
+  // Binds the key first and stores it only once bound: a key another
+  // application holds changes nothing. "" turns the shortcut off.
+  std::expected<ShortcutStatus, std::string> SetGlobalShortcut(const std::string& accelerator);
+
   // --- The ways in from outside the window (the shell calls these) ---
   using CommandDone = std::function<void(std::expected<void, std::string>)>;
   // Queues `command` for the page; `done` runs once the page has applied it
@@ -115,6 +122,9 @@ class App {
   StopwatchMirror mirror;
   std::string readyPage;  // the page whose reports made it ready; under readyLock
   std::mutex readyLock;
+  std::mutex shortcutLock;  // one binding at a time
+  ShortcutStatus shortcut{.accelerator = "", .state = "off", .message = ""};  // under shortcutLock
+  ShortcutStatus bindShortcut(const std::string& accelerator);
   CommandQueue commands{[this](PageCommand command, CommandQueue::Ticket ticket) { sendToPage(command, ticket); }};
   void sendToPage(PageCommand command, CommandQueue::Ticket ticket);
   // Keeps the report if it is newer than the mirror's; tells the shell.

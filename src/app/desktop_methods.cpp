@@ -1,8 +1,10 @@
 // The stopwatch mirror and the commands from outside the window.
 #include <ctime>
+#include <nlohmann/json.hpp>
 
 #include "app/app.hpp"
 #include "app/desktop/stopwatch_report.hpp"
+#include "app/formats/setting_value.hpp"
 #include "app/port.hpp"
 #include "store/store.hpp"
 
@@ -77,6 +79,13 @@ std::expected<StopwatchStatus, std::string> App::status() {
 void App::applyDesktopSettings() {
   auto stored = store->GetSettings();
   Settings settings = stored ? *stored : Settings{};
+  if (const auto found = settings.find("globalShortcut"); found != settings.end()) {
+    const nlohmann::json key = nlohmann::json::parse(found->second, nullptr, false);
+    if (key.is_string() && !key.get<std::string>().empty()) {
+      std::scoped_lock guard(shortcutLock);
+      shortcut = bindShortcut(key.get<std::string>());
+    }
+  }
   for (const auto& [key, fallback] : {std::pair{"panelIcon", "true"}, std::pair{"closeToPanel", "false"}}) {
     const auto found = settings.find(key);
     applyDesktopSetting(key, found != settings.end() ? found->second : fallback);
@@ -86,6 +95,46 @@ void App::applyDesktopSettings() {
 void App::applyDesktopSetting(const std::string& key, const std::string& value) {
   if (key == "panelIcon") port->showPanelIcon(value != "false");
   if (key == "closeToPanel") port->keepRunningWhenClosed(value == "true");
+}
+
+ShortcutStatus App::bindShortcut(const std::string& accelerator) {
+  const ShortcutGrab grab = port->bindGlobalShortcut(accelerator);
+  switch (grab.result) {
+    case ShortcutGrab::Result::Bound:
+      return {accelerator, accelerator.empty() ? "off" : "active", ""};
+    case ShortcutGrab::Result::Taken:
+      return {accelerator, "taken", grab.message};
+    case ShortcutGrab::Result::Invalid:
+      return {accelerator, "invalid", grab.message};
+    case ShortcutGrab::Result::Unavailable:
+      break;
+  }
+  return {accelerator, "unavailable", grab.message};
+}
+
+std::expected<ShortcutStatus, std::string> App::GetGlobalShortcut() {
+  auto pass = admit();
+  if (!pass) return std::unexpected(pass.error());
+  std::scoped_lock guard(shortcutLock);
+  if (shortcut.state == "off" && shortcut.accelerator.empty()) {
+    // Off, but say whether this desktop could bind one at all.
+    const ShortcutGrab probe = port->bindGlobalShortcut("");
+    if (probe.result == ShortcutGrab::Result::Unavailable) return ShortcutStatus{"", "unavailable", probe.message};
+  }
+  return shortcut;
+}
+
+std::expected<ShortcutStatus, std::string> App::SetGlobalShortcut(const std::string& accelerator) {
+  auto pass = admit();
+  if (!pass) return std::unexpected(pass.error());
+  std::scoped_lock guard(shortcutLock);
+  ShortcutStatus tried = bindShortcut(accelerator);
+  if (tried.state != "active" && tried.state != "off") return tried;  // the old binding stands
+  auto stored = withStore(
+      [&](Store& opened) { return opened.SetSetting("globalShortcut", nlohmann::json(accelerator).dump()); });
+  if (!stored) return std::unexpected(stored.error());
+  shortcut = tried;
+  return shortcut;
 }
 
 }  // namespace velmo

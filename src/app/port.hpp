@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/desktop/page_command.hpp"
+#include "app/desktop/shortcut_status.hpp"
 
 namespace velmo {
 
@@ -78,6 +79,10 @@ class ShellPort {
   virtual void showPanelIcon(bool shown) = 0;
   // Closing the window hides it while the panel shows Velmo; the stopwatch runs on.
   virtual void keepRunningWhenClosed(bool keep) = 0;
+  // Makes `accelerator` (GTK accelerator text) start and pause the stopwatch
+  // while any application has the focus; "" releases it. A refused key
+  // leaves the binding before it in place. Blocks until the desktop answered.
+  virtual ShortcutGrab bindGlobalShortcut(const std::string& accelerator) = 0;
 };
 
 }  // namespace velmo

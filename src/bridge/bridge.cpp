@@ -83,6 +83,8 @@ const std::vector<Method>& methods() {
       {"ImportSessions", route<>(&App::ImportSessions), true},
       {"GetRecoveryReport", route<>(&App::GetRecoveryReport)},
       {"ReportStopwatch", route<std::string>(&App::ReportStopwatch)},
+      {"GetGlobalShortcut", route<>(&App::GetGlobalShortcut)},
+      {"SetGlobalShortcut", route<std::string>(&App::SetGlobalShortcut), true},
   };
   return table;
 }

@@ -106,4 +106,8 @@ std::string encode(const RecoveryReport& report) {
   return dump({{"damagedFile", report.DamagedFile}, {"restoredBackup", report.RestoredBackup}});
 }
 
+std::string encode(const ShortcutStatus& status) {
+  return dump({{"accelerator", status.accelerator}, {"state", status.state}, {"message", status.message}});
+}
+
 }  // namespace velmo::results

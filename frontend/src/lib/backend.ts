@@ -40,6 +40,14 @@ export type ExportFormat = "csv" | "json";
  */
 export type RecoveryReport = { damagedFile: string; restoredBackup: string };
 
+/** The "Start or pause from anywhere" key: GTK accelerator text ("" for off) and how it stands. */
+export type ShortcutStatus = {
+  accelerator: string;
+  state: "off" | "active" | "taken" | "invalid" | "unavailable";
+  /** Why it is not active, for the user. */
+  message: string;
+};
+
 /** Stored settings, each value already decoded from its JSON text. */
 export type SettingsMap = Record<string, unknown>;
 
@@ -51,6 +59,7 @@ export type BackendApi = {
   GetContributions(days: number): Promise<DayTotal[]>;
   /** Totals of the local days with focus among sessions starting in [from, to], both ends included. */
   GetDailyTotals(from: number, to: number): Promise<DayTotal[]>;
+  GetGlobalShortcut(): Promise<ShortcutStatus>;
   GetLabelTotals(from: number, to: number): Promise<LabelTotal[]>;
   GetRecentLabels(limit: number): Promise<string[]>;
   GetRecoveryReport(): Promise<RecoveryReport | null>;
@@ -66,6 +75,7 @@ export type BackendApi = {
   ReportStopwatch(report: string): Promise<null>;
   RestoreSession(session: Session): Promise<Session>;
   SaveSession(session: Session): Promise<Session>;
+  SetGlobalShortcut(accelerator: string): Promise<ShortcutStatus>;
   SetSetting(key: string, value: string): Promise<null>;
   UpdateSession(session: Session): Promise<Session>;
 };
@@ -115,6 +125,7 @@ export const ExitMiniWindow = () => call("ExitMiniWindow");
 export const ExportSessions = (format: ExportFormat) => call("ExportSessions", format);
 export const GetContributions = (days: number) => call("GetContributions", days);
 export const GetDailyTotals = (from: number, to: number) => call("GetDailyTotals", from, to);
+export const GetGlobalShortcut = () => call("GetGlobalShortcut");
 export const GetLabelTotals = (from: number, to: number) => call("GetLabelTotals", from, to);
 export const GetRecentLabels = (limit: number) => call("GetRecentLabels", limit);
 export const GetRecoveryReport = () => call("GetRecoveryReport");
@@ -128,5 +139,6 @@ export const ListWallpapers = () => call("ListWallpapers");
 export const ReportStopwatch = (report: string) => call("ReportStopwatch", report);
 export const RestoreSession = (session: Session) => call("RestoreSession", session);
 export const SaveSession = (session: Session) => call("SaveSession", session);
+export const SetGlobalShortcut = (accelerator: string) => call("SetGlobalShortcut", accelerator);
 export const SetSetting = (key: string, value: string) => call("SetSetting", key, value);
 export const UpdateSession = (session: Session) => call("UpdateSession", session);

@@ -217,6 +217,15 @@ void GtkPort::keepRunningWhenClosed(bool keep) {
   });
 }
 
+ShortcutGrab GtkPort::bindGlobalShortcut(const std::string& accelerator) {
+  const ShortcutGrab closing{ShortcutGrab::Result::Unavailable, "Velmo is closing"};
+  return ask<ShortcutGrab>(
+      [this, accelerator, closing] {
+        return desktop_.bindGlobalShortcut ? desktop_.bindGlobalShortcut(accelerator) : closing;
+      },
+      closing);
+}
+
 bool GtkPort::postGeometry(std::function<void()> operation) {
   return post([this, operation = std::move(operation)]() mutable {
     heldBack_.push_back(std::move(operation));

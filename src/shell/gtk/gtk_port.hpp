@@ -28,6 +28,7 @@ struct DesktopHooks {
   std::function<void()> stopwatchChanged;
   std::function<void(bool)> showPanelIcon;
   std::function<void(bool)> keepRunningWhenClosed;
+  std::function<ShortcutGrab(const std::string&)> bindGlobalShortcut;
 };
 
 // The platform port on GTK 3. Sizes are outer sizes (title bar included) and
@@ -63,6 +64,7 @@ class GtkPort final : public ShellPort {
   void stopwatchChanged() override;
   void showPanelIcon(bool shown) override;
   void keepRunningWhenClosed(bool keep) override;
+  ShortcutGrab bindGlobalShortcut(const std::string& accelerator) override;
 
  private:
   using FileAnswer = std::expected<std::string, std::string>;

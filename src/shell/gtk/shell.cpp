@@ -25,6 +25,7 @@
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/panel/panel_icon.hpp"
+#include "shell/gtk/shortcut/global_shortcut.hpp"
 #include "shell/gtk/test_support.hpp"
 #include "shell/gtk/web_process_recovery.hpp"
 
@@ -222,6 +223,7 @@ struct Launch {
   const TestSupport* testSupport;
   std::optional<CommandLineHandler> commandLine;
   std::optional<PanelIcon> panel;
+  std::optional<GlobalShortcut> shortcut;
   bool keepRunningWhenClosed = false;
   std::optional<Session> session;
 
@@ -239,6 +241,7 @@ struct Launch {
               panel->setShown(shown && g_application_get_dbus_connection(G_APPLICATION(application)) != nullptr);
             },
         .keepRunningWhenClosed = [this](bool keep) { keepRunningWhenClosed = keep; },
+        .bindGlobalShortcut = [this](const std::string& accelerator) { return shortcut->bind(accelerator); },
     };
   }
 
@@ -249,6 +252,7 @@ struct Launch {
       session->finish();
       session.reset();
     }
+    shortcut.reset();
     panel.reset();
     commandLine.reset();
   }
@@ -303,7 +307,7 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
   const GApplicationFlags flags = GApplicationFlags(
       G_APPLICATION_HANDLES_COMMAND_LINE | (testSupport != nullptr ? G_APPLICATION_NON_UNIQUE : 0));
   GtkApplication* application = gtk_application_new(kApplicationId, flags);
-  Launch launch{application, options, app, testSupport, std::nullopt, std::nullopt, false, std::nullopt};
+  Launch launch{application, options, app, testSupport, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt};
   g_signal_connect(application, "activate", G_CALLBACK(activate), &launch);
   g_signal_connect_swapped(application, "shutdown", G_CALLBACK(+[](Launch* launch) { launch->finish(); }), &launch);
   const WindowControl window{
@@ -317,6 +321,7 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
   launch.commandLine.emplace(G_APPLICATION(application), app, window);
   AppActions actions(G_ACTION_MAP(application), app, window);
   launch.panel.emplace(app, actions);
+  launch.shortcut.emplace([&actions] { actions.activate("toggle"); });
 
   g_application_run(G_APPLICATION(application), static_cast<int>(arguments.size()), arguments.data());
 
