@@ -17,7 +17,7 @@ import { promisify } from "node:util";
 import { launchApp } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
 import { sessionBus } from "./lib/session-bus.mjs";
-import { freshHome, releaseExe } from "./lib/velmo-command.mjs";
+import { freshHome, releaseExe, sessionEnv } from "./lib/velmo-command.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 const run = promisify(execFile);
@@ -52,14 +52,7 @@ const started = [];
 function start(executable, home, bus) {
   const child = spawn(executable, [], {
     stdio: ["ignore", "ignore", "pipe"],
-    env: {
-      ...process.env,
-      HOME: home,
-      XDG_CONFIG_HOME: join(home, ".config"),
-      XDG_DATA_HOME: join(home, ".local/share"),
-      XDG_CACHE_HOME: join(home, ".cache"),
-      DBUS_SESSION_BUS_ADDRESS: bus.address,
-    },
+    env: sessionEnv(home, bus),
   });
   let stderr = "";
   child.stderr.on("data", (chunk) => (stderr += chunk));
