@@ -81,6 +81,7 @@ void PanelIcon::destroy() {
   indicator_ = nullptr;
   menu_ = nullptr;
   toggleItem_ = nullptr;
+  drawnState_.reset();
 }
 
 void PanelIcon::stopwatchChanged() {
@@ -92,17 +93,22 @@ void PanelIcon::stopwatchChanged() {
 void PanelIcon::redraw() {
   const StopwatchReading now = app_.stopwatch();
   const bool running = now.state == StopwatchState::Running;
-  app_indicator_set_icon_full(indicator_,
-                              running                                 ? kRunningIcon
-                              : now.state == StopwatchState::Paused ? kPausedIcon
-                                                                      : kApplicationId,
-                              running ? "Velmo: running" : "Velmo");
+  // The icon and the menu change with the state only: each change is a
+  // D-Bus signal and a redraw in the panel.
+  if (!drawnState_ || *drawnState_ != now.state) {
+    drawnState_ = now.state;
+    app_indicator_set_icon_full(indicator_,
+                                running                                 ? kRunningIcon
+                                : now.state == StopwatchState::Paused ? kPausedIcon
+                                                                        : kApplicationId,
+                                running ? "Velmo: running" : "Velmo");
+    gtk_menu_item_set_label(GTK_MENU_ITEM(toggleItem_), running ? "Pause" : "Start");
+  }
   const std::string time = now.state == StopwatchState::Idle ? std::string() : clockText(now.elapsedMs);
   // The guide keeps the panel from resizing as the digits change.
   app_indicator_set_label(indicator_, time.c_str(), "00:00:00");
   const std::string title = "Velmo " + statusLine(now);
   app_indicator_set_title(indicator_, title.c_str());
-  gtk_menu_item_set_label(GTK_MENU_ITEM(toggleItem_), running ? "Pause" : "Start");
 }
 
 void PanelIcon::updateTicking() {

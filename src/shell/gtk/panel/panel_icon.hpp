@@ -2,6 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <optional>
+
+#include "app/desktop/stopwatch_report.hpp"
+
 typedef struct _AppIndicator AppIndicator;
 
 namespace velmo {
@@ -42,6 +46,7 @@ class PanelIcon {
   GtkWidget* menu_ = nullptr;
   GtkWidget* toggleItem_ = nullptr;
   guint tick_ = 0;
+  std::optional<StopwatchState> drawnState_;  // what the icon and menu show
 };
 
 }  // namespace velmo::gtk
