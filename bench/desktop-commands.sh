@@ -110,6 +110,7 @@ printf '%-62s %11s%% %11s%% %+6.2f pts\n' "Velmo running, panel icon shown (refe
 
 "$velmo" --pause >/dev/null
 t0=$(date +%s%N)
+: >"$work/errors"
 toggles=()
 for i in $(seq 200); do
   ("$velmo" --toggle >/dev/null 2>&1 || echo failed >>"$work/errors") &
@@ -117,6 +118,6 @@ for i in $(seq 200); do
 done
 wait "${toggles[@]}"
 burst_ms=$((($(date +%s%N) - t0) / 1000000))
-errors=$(wc -l <"$work/errors" 2>/dev/null || echo 0)
+errors=$(wc -l <"$work/errors")
 printf '%-62s %10s ms %12s %7s\n' "200 x velmo --toggle at once: all exited; errors: $errors" "$burst_ms" "-" "-"
 printf '%-62s %12s\n' "state after the burst (started paused: even count)" "$("$velmo" --status)"

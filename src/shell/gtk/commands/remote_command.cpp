@@ -84,7 +84,6 @@ int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
       return 1;
     }
   }
-  g_object_unref(bus);
 
   // A stream reader (--watch under a panel) needs each line as it comes.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -97,6 +96,9 @@ int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
                    nullptr);
   const int status = g_application_run(application, argc, argv);
   g_object_unref(application);
+  // Held until here: the application reuses this connection instead of
+  // making and authenticating a second one.
+  g_object_unref(bus);
   return status;
 }
 
