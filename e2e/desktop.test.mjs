@@ -9,13 +9,15 @@
 // and keep (the package test checks it after removing the package).
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { mkdtemp, readFile, stat, writeFile } from "node:fs/promises";
+import { mkdtemp, stat } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
 import { launchApp } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
+import { sessionBus } from "./lib/session-bus.mjs";
+import { freshHome, releaseExe, sessionEnv } from "./lib/velmo-command.mjs";
 import { waitFor } from "./lib/wait.mjs";
 import { builtVersion } from "./lib/version.mjs";
 
@@ -41,33 +43,7 @@ const x11 = (display = process.env.DISPLAY) => {
   };
 };
 
-// A private session bus, as a desktop session has (without activatable
-// services, so no accessibility bus outlives it); stopped after the block.
-function sessionBus() {
-  const bus = {};
-  let daemon;
-  before(async () => {
-    const dir = await mkdtemp(join(tmpdir(), "velmo-bus-"));
-    const config = join(dir, "session.conf");
-    await writeFile(
-      config,
-      `<busconfig>
-         <type>session</type>
-         <listen>unix:dir=${dir}</listen>
-         <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-       </busconfig>`,
-    );
-    daemon = spawn("dbus-daemon", [`--config-file=${config}`, "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
-    let printed = "";
-    daemon.on("error", (error) => (printed = `could not start dbus-daemon: ${error.message}`));
-    daemon.stdout.on("data", (chunk) => (printed += chunk));
-    bus.address = await waitFor(() => printed.includes("\n") && printed.split("\n")[0], { timeout: 5000, message: "the session bus" });
-  });
-  after(() => daemon?.kill());
-  return bus;
-}
 
-const releaseExe = () => process.env.VELMO_RELEASE_EXE || join(dirname(process.env.VELMO_TEST_EXE), "velmo");
 
 const started = [];
 
@@ -77,14 +53,7 @@ const started = [];
 function start(executable, home, bus) {
   const child = spawn(executable, [], {
     stdio: ["ignore", "ignore", "pipe"],
-    env: {
-      ...process.env,
-      HOME: home,
-      XDG_CONFIG_HOME: join(home, ".config"),
-      XDG_DATA_HOME: join(home, ".local/share"),
-      XDG_CACHE_HOME: join(home, ".cache"),
-      DBUS_SESSION_BUS_ADDRESS: bus.address,
-    },
+    env: sessionEnv(home, bus),
   });
   let stderr = "";
   child.stderr.on("data", (chunk) => (stderr += chunk));
@@ -98,7 +67,6 @@ function start(executable, home, bus) {
 // Whatever a failed test left running goes at the end of the file.
 after(() => started.forEach((app) => app.child.exitCode === null && app.child.kill("SIGKILL")));
 
-const freshHome = () => mkdtemp(join(tmpdir(), "velmo-home-"));
 
 // The first visible window of `app`, once it has one.
 function windowOf(X, app) {

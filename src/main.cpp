@@ -6,7 +6,7 @@
 #include "shell/gtk/test_support.hpp"
 #endif
 
-int main() {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   velmo::App app;
   const velmo::gtk::WindowOptions options{
       .title = "Velmo",
@@ -17,9 +17,10 @@ int main() {
   };
 #ifdef VELMO_TEST_BUILD
   const velmo::gtk::TestSupport testSupport = velmo::gtk::testSupport();
-  const auto ran = velmo::gtk::runShell(options, app, &testSupport);
+  // The test build reads no command line: WebKitWebDriver adds its own.
+  const auto ran = velmo::gtk::runShell(options, app, {}, &testSupport);
 #else
-  const auto ran = velmo::gtk::runShell(options, app);
+  const auto ran = velmo::gtk::runShell(options, app, {argv, argv + argc});
 #endif
   if (!ran) std::cerr << "Error: " << ran.error() << '\n';
   return 0;

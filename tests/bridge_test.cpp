@@ -31,13 +31,14 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
                                       "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "UpdateSession",
                                       "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
                                       "ExportSessions", "ImportSessions", "GetRecoveryReport", "GetSyncStatus",
-                                      "ChooseSyncFolder", "StopSync", "SetDeviceName"}));
+                                      "ChooseSyncFolder", "StopSync", "SetDeviceName", "ReportStopwatch", "GetGlobalShortcut",
+                                      "SetGlobalShortcut"}));
   std::vector<std::string> inOrder;
   for (const std::string& method : Bridge::methodNames()) {
     if (Bridge::runsInOrder(method)) inOrder.push_back(method);
   }
   EXPECT_EQ(inOrder, (std::vector<std::string>{"ImportWallpaper", "EnterMiniWindow", "ExitMiniWindow",
-                                               "ExportSessions", "ImportSessions", "ChooseSyncFolder"}));
+                                               "ExportSessions", "ImportSessions", "ChooseSyncFolder", "SetGlobalShortcut"}));
 }
 
 TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
@@ -82,6 +83,9 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
       {"ExportSessions", R"(["csv"])", "null"},  // the dialogs answer "cancelled"
       {"ImportSessions", "[]", "null"},
       {"GetRecoveryReport", "[]", "null"},
+      {"ReportStopwatch",
+       R"(["{\"pageId\":\"p\",\"seq\":1,\"state\":\"idle\",\"accumulatedMs\":0,\"runningForMs\":0,\"laps\":0,\"label\":\"\",\"compact\":false}"])",
+       "null"},
   };
   testing::ScopedTimeZone utc("UTC");
   for (const auto& c : calls) {

@@ -81,6 +81,37 @@ class FakePort : public ShellPort {
                                                       PictureSize size) override {
     return pixbuf::writeScaledJpeg(from, to, size);
   }
+  void sendPageCommand(PageCommand command, PageAnswer done) override {
+    PageAnswer answerNow;
+    {
+      std::scoped_lock guard(lock);
+      sentCommands.emplace_back(commandName(command));
+      if (pageAnswers.empty()) {
+        heldAnswers.push_back(std::move(done));
+        return;
+      }
+      answerNow = std::move(done);
+    }
+    answerNow(pageAnswer());
+  }
+  void stopwatchChanged() override {
+    std::scoped_lock guard(lock);
+    ++stopwatchChanges;
+  }
+  void showPanelIcon(bool shown) override {
+    std::scoped_lock guard(lock);
+    desktopSettings.push_back(shown ? "panel icon" : "no panel icon");
+  }
+  ShortcutGrab bindGlobalShortcut(const std::string& accelerator) override {
+    std::scoped_lock guard(lock);
+    desktopSettings.push_back("shortcut " + accelerator);
+    if (!takenShortcut.empty() && accelerator == takenShortcut) return {ShortcutGrab::Result::Taken, accelerator + " is taken"};
+    return {ShortcutGrab::Result::Bound, ""};
+  }
+  void keepRunningWhenClosed(bool keep) override {
+    std::scoped_lock guard(lock);
+    desktopSettings.push_back(keep ? "keep running when closed" : "quit when closed");
+  }
 
   // Keeps the next dialogs open until releaseDialog().
   void holdDialogs() {
@@ -107,6 +138,24 @@ class FakePort : public ShellPort {
     return scripted;
   }
 
+  // Gives the held answer to the `index`th command sent without one scripted.
+  void answerHeld(std::size_t index, std::expected<std::string, std::string> answer) {
+    PageAnswer done;
+    {
+      std::scoped_lock guard(lock);
+      done = std::move(heldAnswers.at(index));
+    }
+    done(std::move(answer));
+  }
+
+  // The next scripted page answer, in order.
+  std::expected<std::string, std::string> pageAnswer() {
+    std::scoped_lock guard(lock);
+    auto next = pageAnswers.front();
+    pageAnswers.erase(pageAnswers.begin());
+    return next;
+  }
+
   std::mutex lock;
   std::condition_variable changed;
   bool holdDialog = false;
@@ -125,6 +174,14 @@ class FakePort : public ShellPort {
   // Set while the window is fullscreen or maximised: its size in the normal state.
   std::optional<WindowSize> normalSize;
   std::vector<std::string> operations;
+  // What the page answers to commands, one each, in order; none scripted:
+  // the answer waits in heldAnswers for the test to give it.
+  std::vector<std::expected<std::string, std::string>> pageAnswers;
+  std::vector<PageAnswer> heldAnswers;
+  std::vector<std::string> sentCommands;
+  std::vector<std::string> desktopSettings;  // as the port was told them
+  std::string takenShortcut;  // another application holds this key
+  int stopwatchChanges = 0;
   std::expected<std::vector<ScreenInfo>, std::string> screenList = std::vector<ScreenInfo>{{true, 2560}};
 };
 

@@ -54,6 +54,7 @@ void App::startup(ShellPort& shell) {
     // statistics screen reads it from memory.
     (void)store->GetSummary();
     startSync();
+    applyDesktopSettings();
   } else {
     port->logError("open store: " + opened.error());
   }
@@ -68,6 +69,7 @@ void App::takeBackupIfDue() {
 }
 
 void App::shutdown() {
+  commands.close("Velmo is quitting; the command was not applied");
   gate.closeAndDrain();
   // Writes the last changes to the sync folder while the store is still open.
   if (syncEngine) syncEngine->stop();
@@ -119,7 +121,9 @@ std::expected<void, std::string> App::SetSetting(const std::string& key, const s
   if (auto checked = checkSettingValue(value); !checked) {
     return std::unexpected("the value of setting \"" + key + "\" " + checked.error());
   }
-  return writeStore([&](Store& store) { return store.SetSetting(key, value); });
+  auto written = writeStore([&](Store& store) { return store.SetSetting(key, value); });
+  if (written) applyDesktopSetting(key, value);
+  return written;
 }
 
 }  // namespace velmo

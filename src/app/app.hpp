@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,10 @@
 #include <vector>
 
 #include "app/call_gate.hpp"
+#include "app/desktop/command_queue.hpp"
+#include "app/desktop/shortcut_status.hpp"
+#include "app/desktop/status_text.hpp"
+#include "app/desktop/stopwatch_mirror.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/picture_address.hpp"
@@ -87,6 +92,30 @@ class App {
   void EnterMiniWindow();
   void ExitMiniWindow();
 
+  // The page's account of its stopwatch (a JSON text), sent at each change.
+  // The first one of a page also says it is ready for commands.
+  std::expected<void, std::string> ReportStopwatch(const std::string& report);
+
+  // The "Start or pause from anywhere" row: the stored key and how it stands.
+  std::expected<ShortcutStatus, std::string> GetGlobalShortcut();
+  // Binds the key first and stores it only once bound: a key another
+  // application holds changes nothing. "" turns the shortcut off.
+  std::expected<ShortcutStatus, std::string> SetGlobalShortcut(const std::string& accelerator);
+
+  // --- The ways in from outside the window (the shell calls these) ---
+  using CommandDone = std::function<void(std::expected<void, std::string>)>;
+  // Queues `command` for the page; `done` runs once the page has applied it
+  // (or it failed), on any thread. Commands are applied in the order given.
+  CommandQueue::Ticket runCommand(PageCommand command, CommandDone done);
+  // Takes back a command the page has not been sent yet; false once it has.
+  bool withdrawCommand(CommandQueue::Ticket ticket);
+  // The page is going away (a reload, a crashed web process).
+  void pageLost();
+  // The stopwatch as of now, from the mirror; never waits for the page.
+  StopwatchReading stopwatch() const;
+  // stopwatch() with today's focus from the store.
+  std::expected<StopwatchStatus, std::string> status();
+
  private:
   // Waits for startup(); fails once shutdown() has begun.
   std::expected<CallGate::Pass, std::string> admit();
@@ -121,6 +150,21 @@ class App {
 
   std::mutex reportedLock;
   std::set<std::string> reportedPictures;
+
+  StopwatchMirror mirror;
+  std::string readyPage;  // the page whose reports made it ready; under readyLock
+  std::mutex readyLock;
+  std::mutex shortcutLock;  // one binding at a time
+  ShortcutStatus shortcut{.accelerator = "", .state = "off", .message = ""};  // under shortcutLock
+  ShortcutStatus bindShortcut(const std::string& accelerator);
+  CommandQueue commands{[this](PageCommand command, CommandQueue::Ticket ticket) { sendToPage(command, ticket); }};
+  void sendToPage(PageCommand command, CommandQueue::Ticket ticket);
+  // Keeps the report if it is newer than the mirror's; tells the shell.
+  std::expected<void, std::string> takeReport(const std::string& text);
+  // The settings the desktop parts follow, handed to the port at start-up
+  // (defaults for those never set) and at each change.
+  void applyDesktopSettings();
+  void applyDesktopSetting(const std::string& key, const std::string& value);
 
   // Window size from before compact mode, read and written as one pair.
   std::mutex prevSizeLock;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/pictures/picture_sizes.hpp"
+#include "app/desktop/page_command.hpp"
+#include "app/desktop/shortcut_status.hpp"
 
 namespace velmo {
 
@@ -80,6 +83,23 @@ class ShellPort {
   // file at `to`.
   virtual std::expected<void, std::string> writeScaledPicture(const std::string& from, const std::string& to,
                                                               PictureSize size) = 0;
+  // --- The desktop outside the window ---
+  // The page's stopwatch report (JSON text) once it has carried out a
+  // command, or why it could not.
+  using PageAnswer = std::function<void(std::expected<std::string, std::string>)>;
+  // Has the page carry out `command` as its key would. `done` runs exactly
+  // once, on any thread.
+  virtual void sendPageCommand(PageCommand command, PageAnswer done) = 0;
+  // The stopwatch mirror changed: whatever shows it outside the window redraws.
+  virtual void stopwatchChanged() = 0;
+  // The settings "panelIcon" and "closeToPanel".
+  virtual void showPanelIcon(bool shown) = 0;
+  // Closing the window hides it while the panel shows Velmo; the stopwatch runs on.
+  virtual void keepRunningWhenClosed(bool keep) = 0;
+  // Makes `accelerator` (GTK accelerator text) start and pause the stopwatch
+  // while any application has the focus; "" releases it. A refused key
+  // leaves the binding before it in place. Blocks until the desktop answered.
+  virtual ShortcutGrab bindGlobalShortcut(const std::string& accelerator) = 0;
 };
 
 }  // namespace velmo

@@ -85,6 +85,9 @@ const std::vector<Method>& methods() {
       {"ChooseSyncFolder", route<>(&App::ChooseSyncFolder), true},
       {"StopSync", route<>(&App::StopSync)},
       {"SetDeviceName", route<std::string>(&App::SetDeviceName)},
+      {"ReportStopwatch", route<std::string>(&App::ReportStopwatch)},
+      {"GetGlobalShortcut", route<>(&App::GetGlobalShortcut)},
+      {"SetGlobalShortcut", route<std::string>(&App::SetGlobalShortcut), true},
   };
   return table;
 }

@@ -93,4 +93,8 @@ std::string encode(const sync::SyncStatus& status) {
                {"computers", computers}});
 }
 
+std::string encode(const ShortcutStatus& status) {
+  return dump({{"accelerator", status.accelerator}, {"state", status.state}, {"message", status.message}});
+}
+
 }  // namespace velmo::results

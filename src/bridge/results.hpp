@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/shortcut_status.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/wallpaper.hpp"
@@ -29,6 +30,7 @@ std::string encode(const ExportedFile& file);
 std::string encode(const ImportCounts& counts);
 std::string encode(const RecoveryReport& report);
 std::string encode(const sync::SyncStatus& status);
+std::string encode(const ShortcutStatus& status);
 
 // null when there is no value.
 template <class T>

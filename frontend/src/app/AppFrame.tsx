@@ -9,6 +9,7 @@ import { useMiniModeStore } from "@/lib/miniModeStore";
 import { whenIdle } from "@/lib/whenIdle";
 import { AppToaster } from "./AppToaster";
 import { CompactTimer } from "./CompactTimer";
+import { linkDesktop } from "./desktopLink";
 import { NavigationPill } from "./NavigationPill";
 import { announceRecovery } from "./recoveryNotice";
 import { ScreenArea } from "./ScreenArea";
@@ -31,6 +32,8 @@ export function AppFrame() {
   useEffect(() => {
     void hydrate();
     useTimerStore.getState().restore();
+    // After restore: the first report must show the restored run.
+    const unlinkDesktop = linkDesktop();
     // A run that could not be saved is sent again now, and after any call
     // that shows the back end answering again.
     void flushOutbox();
@@ -43,6 +46,7 @@ export function AppFrame() {
     window.addEventListener("pagehide", persistTimer);
     const cancelPreload = whenIdle(() => void preloadScreens());
     return () => {
+      unlinkDesktop();
       cancelPreload();
       stopRetrying();
       window.removeEventListener("beforeunload", persistTimer);

@@ -1,8 +1,7 @@
 import { useEffect } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { useTimerStore } from "@/features/timer/timerStore";
-import { useMiniModeStore } from "@/lib/miniModeStore";
 import { prepareScreen } from "./screens";
+import { STOPWATCH_ACTIONS } from "./stopwatchActions";
 import { toggleFullscreen } from "./toggleFullscreen";
 
 /** Goes to a screen, readying it first when it is not the one shown. */
@@ -15,12 +14,12 @@ const KEY_ACTIONS = new Map<string, KeyAction>([
     " ",
     (_, event) => {
       event.preventDefault(); // no page scroll
-      useTimerStore.getState().toggle();
+      STOPWATCH_ACTIONS.toggle();
     },
   ],
-  ["r", () => useTimerStore.getState().reset()],
-  ["l", () => useTimerStore.getState().lap()],
-  ["m", () => useMiniModeStore.getState().toggleMini()],
+  ["r", STOPWATCH_ACTIONS.reset],
+  ["l", STOPWATCH_ACTIONS.lap],
+  ["m", STOPWATCH_ACTIONS.compact],
   ["s", (go) => go("/stats")],
   ["h", (go) => go("/history")],
   ["escape", (go) => go("/")],

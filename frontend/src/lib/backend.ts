@@ -61,6 +61,14 @@ export type SyncStatus = {
   computers: SyncComputer[];
 };
 
+/** The "Start or pause from anywhere" key: GTK accelerator text ("" for off) and how it stands. */
+export type ShortcutStatus = {
+  accelerator: string;
+  state: "off" | "active" | "taken" | "invalid" | "unavailable";
+  /** Why it is not active, for the user. */
+  message: string;
+};
+
 /** Stored settings, each value already decoded from its JSON text. */
 export type SettingsMap = Record<string, unknown>;
 
@@ -73,6 +81,7 @@ export type BackendApi = {
   GetContributions(days: number): Promise<DayTotal[]>;
   /** Totals of the local days with focus among sessions starting in [from, to], both ends included. */
   GetDailyTotals(from: number, to: number): Promise<DayTotal[]>;
+  GetGlobalShortcut(): Promise<ShortcutStatus>;
   GetLabelTotals(from: number, to: number): Promise<LabelTotal[]>;
   GetRecentLabels(limit: number): Promise<string[]>;
   GetRecoveryReport(): Promise<RecoveryReport | null>;
@@ -85,9 +94,12 @@ export type BackendApi = {
   /** Sessions with from <= startedAt < to, newest first; never splits one start second. */
   ListSessions(from: number, to: number, limit: number): Promise<Session[]>;
   ListWallpapers(): Promise<Wallpaper[]>;
+  /** The stopwatch's state as a JSON text, at each change (see app/desktopLink). */
+  ReportStopwatch(report: string): Promise<null>;
   RestoreSession(session: Session): Promise<Session>;
   SaveSession(session: Session): Promise<Session>;
   SetDeviceName(name: string): Promise<SyncStatus>;
+  SetGlobalShortcut(accelerator: string): Promise<ShortcutStatus>;
   SetSetting(key: string, value: string): Promise<null>;
   StopSync(): Promise<SyncStatus>;
   UpdateSession(session: Session): Promise<Session>;
@@ -139,6 +151,7 @@ export const ExitMiniWindow = () => call("ExitMiniWindow");
 export const ExportSessions = (format: ExportFormat) => call("ExportSessions", format);
 export const GetContributions = (days: number) => call("GetContributions", days);
 export const GetDailyTotals = (from: number, to: number) => call("GetDailyTotals", from, to);
+export const GetGlobalShortcut = () => call("GetGlobalShortcut");
 export const GetLabelTotals = (from: number, to: number) => call("GetLabelTotals", from, to);
 export const GetRecentLabels = (limit: number) => call("GetRecentLabels", limit);
 export const GetRecoveryReport = () => call("GetRecoveryReport");
@@ -150,9 +163,11 @@ export const ImportSessions = () => call("ImportSessions");
 export const ImportWallpaper = () => call("ImportWallpaper");
 export const ListSessions = (from: number, to: number, limit: number) => call("ListSessions", from, to, limit);
 export const ListWallpapers = () => call("ListWallpapers");
+export const ReportStopwatch = (report: string) => call("ReportStopwatch", report);
 export const RestoreSession = (session: Session) => call("RestoreSession", session);
 export const SaveSession = (session: Session) => call("SaveSession", session);
 export const SetDeviceName = (name: string) => call("SetDeviceName", name);
+export const SetGlobalShortcut = (accelerator: string) => call("SetGlobalShortcut", accelerator);
 export const SetSetting = (key: string, value: string) => call("SetSetting", key, value);
 export const StopSync = () => call("StopSync");
 export const UpdateSession = (session: Session) => call("UpdateSession", session);

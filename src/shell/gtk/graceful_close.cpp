@@ -14,7 +14,11 @@ constexpr guint kPageCloseBoundMs = 1000;
 }  // namespace
 
 GracefulClose::GracefulClose(GtkWindow* window, WebKitWebView* view) : window_(window), view_(view) {
-  g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, GracefulClose* self) -> gboolean {
+  g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget* window, GdkEvent*, GracefulClose* self) -> gboolean {
+                     if (self->hidesInstead_ && self->hidesInstead_()) {
+                       gtk_widget_hide(window);
+                       return TRUE;
+                     }
                      self->request();
                      return TRUE;  // the window goes once the page has answered
                    }),

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
+
 namespace velmo::gtk {
 
 // One way out for every way of leaving: the title-bar button and Alt+F4
@@ -21,14 +23,18 @@ class GracefulClose {
   bool underway() const { return deadline_ != 0; }
   // Closes at once: the page can no longer answer.
   void destroyWindow();
+  // Starts the close path (Quit in a menu, `velmo --quit`).
+  void request();
+  // Asked at each close of the window by its user: true hides the window
+  // instead, and Velmo runs on (the panel's "keep running" setting).
+  void hideInsteadWhen(std::function<bool()> hides) { hidesInstead_ = std::move(hides); }
 
  private:
-  void request();
-
   GtkWindow* window_;
   WebKitWebView* view_;
   guint signalSources_[3] = {};
   guint deadline_ = 0;  // the one-second bound, while a close is under way
+  std::function<bool()> hidesInstead_;
 };
 
 }  // namespace velmo::gtk

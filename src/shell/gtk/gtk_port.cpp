@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -188,6 +189,42 @@ void GtkPort::settleResize() {
   if (pendingResize_->deadline != 0) g_source_remove(pendingResize_->deadline);
   pendingResize_.reset();
   post([this] { runHeldBack(); });
+}
+
+void GtkPort::sendPageCommand(PageCommand command, PageAnswer done) {
+  auto shared = std::make_shared<PageAnswer>(std::move(done));
+  const bool queued = post([this, command, shared] {
+    if (desktop_.sendPageCommand) desktop_.sendPageCommand(command, std::move(*shared));
+    else (*shared)(std::unexpected(std::string("there is no page to send commands to")));
+  });
+  if (!queued) (*shared)(std::unexpected(std::string("Velmo is closing")));
+}
+
+void GtkPort::stopwatchChanged() {
+  post([this] {
+    if (desktop_.stopwatchChanged) desktop_.stopwatchChanged();
+  });
+}
+
+void GtkPort::showPanelIcon(bool shown) {
+  post([this, shown] {
+    if (desktop_.showPanelIcon) desktop_.showPanelIcon(shown);
+  });
+}
+
+void GtkPort::keepRunningWhenClosed(bool keep) {
+  post([this, keep] {
+    if (desktop_.keepRunningWhenClosed) desktop_.keepRunningWhenClosed(keep);
+  });
+}
+
+ShortcutGrab GtkPort::bindGlobalShortcut(const std::string& accelerator) {
+  const ShortcutGrab closing{ShortcutGrab::Result::Unavailable, "Velmo is closing"};
+  return ask<ShortcutGrab>(
+      [this, accelerator, closing] {
+        return desktop_.bindGlobalShortcut ? desktop_.bindGlobalShortcut(accelerator) : closing;
+      },
+      closing);
 }
 
 bool GtkPort::postGeometry(std::function<void()> operation) {

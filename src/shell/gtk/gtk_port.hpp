@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,16 @@ struct FileDialogAnswers {
   std::optional<std::string> folder;
 };
 
+// Where the desktop operations go on GTK: the shell's pieces for them,
+// called on the main thread.
+struct DesktopHooks {
+  std::function<void(PageCommand, ShellPort::PageAnswer)> sendPageCommand;
+  std::function<void()> stopwatchChanged;
+  std::function<void(bool)> showPanelIcon;
+  std::function<void(bool)> keepRunningWhenClosed;
+  std::function<ShortcutGrab(const std::string&)> bindGlobalShortcut;
+};
+
 // The platform port on GTK 3. Sizes are outer sizes (title bar included) and
 // positions place the outer frame's top-left corner. Every window operation
 // runs on the main thread in issue order. On platforms that cannot move a
@@ -37,6 +48,8 @@ class GtkPort final : public ShellPort {
   // answers an open dialog as cancelled, and turns later operations into
   // no-ops so that no caller waits on a loop that no longer runs.
   void close();
+  // Main thread, before start-up begins.
+  void attachDesktop(DesktopHooks hooks) { desktop_ = std::move(hooks); }
 
   void logError(std::string_view message) override;
   std::expected<std::string, std::string> openFile(const OpenFileRequest& request) override;
@@ -52,6 +65,11 @@ class GtkPort final : public ShellPort {
   std::expected<PictureSize, std::string> pictureSize(const std::string& path) override;
   std::expected<void, std::string> writeScaledPicture(const std::string& from, const std::string& to,
                                                       PictureSize size) override;
+  void sendPageCommand(PageCommand command, PageAnswer done) override;
+  void stopwatchChanged() override;
+  void showPanelIcon(bool shown) override;
+  void keepRunningWhenClosed(bool keep) override;
+  ShortcutGrab bindGlobalShortcut(const std::string& accelerator) override;
 
  private:
   using FileAnswer = std::expected<std::string, std::string>;
@@ -96,6 +114,7 @@ class GtkPort final : public ShellPort {
   void finishDialog(FileAnswer answer);
 
   GtkWindow* window_;
+  DesktopHooks desktop_;
   const FileDialogAnswers fileDialogAnswers_;
   std::mutex queueMutex_;
   bool closed_ = false;     // guarded by queueMutex_

@@ -13,6 +13,10 @@
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/bridge_transport.hpp"
+#include "shell/gtk/commands/app_actions.hpp"
+#include "shell/gtk/commands/application_id.hpp"
+#include "shell/gtk/commands/command_line.hpp"
+#include "shell/gtk/commands/page_commands.hpp"
 #include "shell/gtk/display_backend.hpp"
 #include "shell/gtk/drag_region.hpp"
 #include "shell/gtk/gpu_less_renderer.hpp"
@@ -20,13 +24,13 @@
 #include "shell/gtk/gtk_port.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/navigation_guard.hpp"
+#include "shell/gtk/panel/panel_icon.hpp"
+#include "shell/gtk/shortcut/global_shortcut.hpp"
 #include "shell/gtk/test_support.hpp"
 #include "shell/gtk/web_process_recovery.hpp"
 
 namespace velmo::gtk {
 namespace {
-
-constexpr const char* kApplicationId = "app.velmo.Velmo";
 
 // WebKit's memory-pressure handler is set for browsers: it starts releasing
 // memory only past a third of the machine's RAM (3 GB at most). Velmo's page
@@ -159,14 +163,23 @@ struct Widgets {
 // until the application's main loop has ended.
 class Session {
  public:
-  Session(GtkApplication* application, const WindowOptions& options, App& app, const TestSupport* testSupport)
+  // `desktop` says where the desktop operations go; the page commands go
+  // to this session's page.
+  Session(GtkApplication* application, const WindowOptions& options, App& app, const TestSupport* testSupport,
+          DesktopHooks desktop, std::function<bool()> hidesOnClose)
       : app_(app),
         widgets_(application, options, app, testSupport),
         port_(widgets_.window, testSupport != nullptr ? testSupport->fileDialogAnswers : FileDialogAnswers{}),
         bridge_(app),
         transport_(bridge_, widgets_.view),
         closing_(widgets_.window, widgets_.view),
-        recovery_(widgets_.view, port_, closing_) {
+        recovery_(widgets_.view, port_, closing_),
+        pageCommands_(widgets_.view, app) {
+    desktop.sendPageCommand = [this](PageCommand command, ShellPort::PageAnswer done) {
+      pageCommands_.send(command, std::move(done));
+    };
+    port_.attachDesktop(std::move(desktop));
+    closing_.hideInsteadWhen(std::move(hidesOnClose));
     // GTK centres the content area; once the window manager has framed the
     // window, centre the whole frame as every later centring does.
     g_signal_connect(widgets_.window, "map-event", G_CALLBACK(centreOnFirstMap), &port_);
@@ -176,6 +189,11 @@ class Session {
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+
+  void present() {
+    if (GTK_IS_WINDOW(widgets_.window)) gtk_window_present(widgets_.window);
+  }
+  void quit() { closing_.request(); }
 
   // After the main loop: nothing may wait on the interface thread from here on.
   void finish() {
@@ -194,29 +212,74 @@ class Session {
   BridgeTransport transport_;
   GracefulClose closing_;
   const WebProcessRecovery recovery_;
+  PageCommands pageCommands_;
   std::thread startup_;
 };
 
 struct Launch {
+  GtkApplication* application;
   const WindowOptions& options;
   App& app;
   const TestSupport* testSupport;
+  std::optional<CommandLineHandler> commandLine;
+  std::optional<PanelIcon> panel;
+  std::optional<GlobalShortcut> shortcut;
+  bool keepRunningWhenClosed = false;
   std::optional<Session> session;
+
+  DesktopHooks desktopHooks() {
+    return {
+        .sendPageCommand = {},  // the session's page, once there is one
+        .stopwatchChanged =
+            [this] {
+              commandLine->stopwatchChanged();
+              panel->stopwatchChanged();
+            },
+        // Only with a session bus: a panel is reached through it.
+        .showPanelIcon =
+            [this](bool shown) {
+              panel->setShown(shown && g_application_get_dbus_connection(G_APPLICATION(application)) != nullptr);
+            },
+        .keepRunningWhenClosed = [this](bool keep) { keepRunningWhenClosed = keep; },
+        .bindGlobalShortcut = [this](const std::string& accelerator) { return shortcut->bind(accelerator); },
+    };
+  }
+
+  // Once the main loop has ended, while the application is still on the
+  // bus: commands still waiting and every --watch get their answers.
+  void finish() {
+    if (session) {
+      session->finish();
+      session.reset();
+    }
+    shortcut.reset();
+    panel.reset();
+    commandLine.reset();
+  }
+
+  // The first call opens the window; later ones leave it be.
+  void ensureSession() {
+    // Hidden, not closed, only while a panel shows the way back.
+    if (!session) {
+      session.emplace(application, options, app, testSupport, desktopHooks(),
+                      [this] { return keepRunningWhenClosed && panel->isInPanel(); });
+    }
+  }
 };
 
 // The first activation opens the window; a later one (Velmo started again,
 // handed over here through D-Bus) brings that window to the front.
-void activate(GtkApplication* application, Launch* launch) {
+void activate(GtkApplication*, Launch* launch) {
   if (launch->session) {
-    if (GList* windows = gtk_application_get_windows(application)) gtk_window_present(GTK_WINDOW(windows->data));
+    launch->session->present();
     return;
   }
-  launch->session.emplace(application, launch->options, launch->app, launch->testSupport);
+  launch->ensureSession();
 }
 
 }  // namespace
 
-std::expected<void, std::string> runShell(const WindowOptions& options, App& app,
+std::expected<void, std::string> runShell(const WindowOptions& options, App& app, std::vector<char*> arguments,
                                           const TestSupport* testSupport) {
   preferSharedMemoryRendererWithoutGpu();
   preferXWaylandOnWayland();
@@ -240,17 +303,29 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
   // first through the session bus and exits. Without a session bus each
   // start runs on its own. Test builds always do, as parallel tests each
   // start their own app.
-  const GApplicationFlags flags = testSupport != nullptr ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
+  // Later starts with options hand their command line over here.
+  const GApplicationFlags flags = GApplicationFlags(
+      G_APPLICATION_HANDLES_COMMAND_LINE | (testSupport != nullptr ? G_APPLICATION_NON_UNIQUE : 0));
   GtkApplication* application = gtk_application_new(kApplicationId, flags);
-  Launch launch{options, app, testSupport, std::nullopt};
+  Launch launch{application, options, app, testSupport, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt};
   g_signal_connect(application, "activate", G_CALLBACK(activate), &launch);
+  g_signal_connect_swapped(application, "shutdown", G_CALLBACK(+[](Launch* launch) { launch->finish(); }), &launch);
+  const WindowControl window{
+      .open = [&] { g_application_activate(G_APPLICATION(application)); },
+      .ensure = [&] { launch.ensureSession(); },
+      .quit =
+          [&] {
+            if (launch.session) launch.session->quit();
+          },
+  };
+  launch.commandLine.emplace(G_APPLICATION(application), app, window);
+  AppActions actions(G_ACTION_MAP(application), app, window);
+  launch.panel.emplace(app, actions);
+  launch.shortcut.emplace([&actions] { actions.activate("toggle"); });
 
-  g_application_run(G_APPLICATION(application), 0, nullptr);
+  g_application_run(G_APPLICATION(application), static_cast<int>(arguments.size()), arguments.data());
 
-  if (launch.session) {
-    launch.session->finish();
-    launch.session.reset();
-  }
+  launch.finish();
   g_object_unref(application);
   return {};
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 namespace velmo {
 class App;
@@ -31,10 +32,12 @@ struct WindowOptions {
 // page load, publishes `app`'s methods to the page, and returns once the
 // window has closed and `app` has shut down. When Velmo already runs in this
 // session, brings its window to the front instead and returns at once
-// (`app` never starts). Fails only when the shell itself cannot run (no
-// display). `testSupport` is given by the test build only; its apps never
-// hand over to one another.
-std::expected<void, std::string> runShell(const WindowOptions& options, App& app,
+// (`app` never starts). Meanwhile it answers the command lines and actions
+// other starts and the desktop send it. Fails only when the shell itself
+// cannot run (no display). `arguments` is the whole command line, the
+// program's name first (none: no options). `testSupport` is given by the
+// test build only; its apps never hand over to one another.
+std::expected<void, std::string> runShell(const WindowOptions& options, App& app, std::vector<char*> arguments,
                                           const TestSupport* testSupport = nullptr);
 
 }  // namespace velmo::gtk

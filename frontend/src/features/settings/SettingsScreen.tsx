@@ -1,8 +1,6 @@
-import { useId } from "react";
 import { Upload } from "lucide-react";
 import { toast } from "sonner";
 import { Button } from "@/components/ui/button";
-import { Switch } from "@/components/ui/switch";
 import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import {
   PRESET_WALLPAPERS,
@@ -16,6 +14,8 @@ import { BackgroundTile } from "./BackgroundTile";
 import { ImportedThumbnail } from "./ImportedThumbnail";
 import { ShaderEditor } from "./ShaderEditor";
 import { SyncSection } from "./SyncSection";
+import { DesktopSettings } from "./DesktopSettings";
+import { SwitchRow } from "./SwitchRow";
 
 const GRID = "grid grid-cols-2 gap-3 sm:grid-cols-4";
 const IMAGE = "h-full w-full object-cover";
@@ -24,7 +24,6 @@ export function SettingsScreen() {
   const { background, customWallpapers, timerAnimation, setBackground, addWallpaper, setTimerAnimation } =
     useAppearanceStore();
   const version = useBackendAnswer(GetVersion);
-  const digitLabelId = useId();
 
   const isActive = (choice: BackgroundChoice) =>
     background.kind === choice.kind && background.value === choice.value;
@@ -89,22 +88,16 @@ export function SettingsScreen() {
 
       <section className="space-y-3">
         <h2 className="text-lg font-medium">Timer</h2>
-        <div className="flex items-center justify-between rounded-lg bg-black/30 px-4 py-3 backdrop-blur">
-          <div>
-            <div id={digitLabelId} className="text-sm font-medium">
-              Digit animation
-            </div>
-            <div className="text-xs text-white/50">Roll each digit as the time changes</div>
-          </div>
-          <Switch
-            aria-labelledby={digitLabelId}
-            checked={timerAnimation}
-            onCheckedChange={setTimerAnimation}
-          />
-        </div>
+        <SwitchRow
+          title="Digit animation"
+          description="Roll each digit as the time changes"
+          checked={timerAnimation}
+          onCheckedChange={setTimerAnimation}
+        />
       </section>
 
       <SyncSection />
+      <DesktopSettings />
 
       <footer className="pt-4 text-center text-xs text-white/40">
         {version.status === "answered" && version.value ? `Velmo v${version.value}` : "Velmo"}

@@ -1,0 +1,105 @@
+#include "shell/gtk/commands/remote_command.hpp"
+
+#include <gio/gio.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/desktop/status_text.hpp"
+#include "shell/gtk/commands/application_id.hpp"
+#include "shell/gtk/commands/window_program.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+constexpr gint64 kStartBoundUs = 10 * G_USEC_PER_SEC;
+constexpr guint kPollMs = 25;
+
+bool isRunning(GDBusConnection* bus) {
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner",
+                                                g_variant_new("(s)", kApplicationId), G_VARIANT_TYPE("(b)"),
+                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  if (reply == nullptr) return false;
+  gboolean owned = FALSE;
+  g_variant_get(reply, "(b)", &owned);
+  g_variant_unref(reply);
+  return owned;
+}
+
+// Starts Velmo as a process of its own (not a child that dies with this
+// one), with nothing of this one's output: a caller reading this command's
+// output must see it end when the command does.
+bool startVelmo(std::string& error) {
+  const std::string program = windowProgram();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  GError* spawnError = nullptr;
+  const gboolean spawned = g_spawn_async(
+      nullptr, argv, nullptr, GSpawnFlags(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+      +[](gpointer) { setsid(); }, nullptr, nullptr, &spawnError);
+  if (!spawned) {
+    error = std::string("cannot start Velmo: ") + spawnError->message;
+    g_error_free(spawnError);
+  }
+  return spawned;
+}
+
+bool waitUntilRunning(GDBusConnection* bus) {
+  const gint64 deadline = g_get_monotonic_time() + kStartBoundUs;
+  while (!isRunning(bus)) {
+    if (g_get_monotonic_time() > deadline) return false;
+    g_usleep(kPollMs * 1000);
+  }
+  return true;
+}
+
+}  // namespace
+
+int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (bus == nullptr) {
+    std::fprintf(stderr,
+                 "velmo: there is no session bus to reach Velmo through (%s); commands need one, "
+                 "a plain `velmo` opens a window without\n",
+                 error->message);
+    g_error_free(error);
+    return 1;
+  }
+  if (!isRunning(bus)) {
+    const bool query = invocation.kind == Invocation::Kind::Status || invocation.kind == Invocation::Kind::Watch ||
+                       invocation.kind == Invocation::Kind::Quit;
+    if (query) {
+      std::puts(invocation.json ? kNotRunningJson : kNotRunningLine);
+      g_object_unref(bus);
+      return 3;
+    }
+    std::string startError;
+    if (!startVelmo(startError) || !waitUntilRunning(bus)) {
+      std::fprintf(stderr, "velmo: %s\n",
+                   startError.empty() ? "Velmo did not start within 10 seconds" : startError.c_str());
+      g_object_unref(bus);
+      return 1;
+    }
+  }
+
+  // A stream reader (--watch under a panel) needs each line as it comes.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  GApplication* application = g_application_new(kApplicationId, G_APPLICATION_HANDLES_COMMAND_LINE);
+  // Runs only when Velmo quit between the check above and the hand-over.
+  g_signal_connect(application, "command-line", G_CALLBACK(+[](GApplication*, GApplicationCommandLine*) -> int {
+                     std::fputs("velmo: Velmo quit before it could answer\n", stderr);
+                     return 1;
+                   }),
+                   nullptr);
+  const int status = g_application_run(application, argc, argv);
+  g_object_unref(application);
+  // Held until here: the application reuses this connection instead of
+  // making and authenticating a second one.
+  g_object_unref(bus);
+  return status;
+}
+
+}  // namespace velmo::gtk
