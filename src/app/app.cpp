@@ -100,6 +100,11 @@ std::expected<std::vector<DayTotal>, std::string> App::GetDailyTotals(std::int64
   return withStore([&](Store& store) { return store.GetDailyTotals(from, to); });
 }
 
+std::expected<Report, std::string> App::GetReport(std::int64_t from, std::int64_t to, std::int64_t dailyGoalSec) {
+  if (dailyGoalSec < 0 || dailyGoalSec > 24 * 3600) return std::unexpected("the daily goal must be between 0 and 86400 seconds");
+  return withStore([&](Store& store) { return store.GetReport(from, to, dailyGoalSec); });
+}
+
 std::expected<Settings, std::string> App::GetSettings() {
   auto settings = withStore([](Store& store) { return store.GetSettings(); });
   // Rows written by older versions or by hand may hold what the page could

@@ -45,12 +45,16 @@ class App {
   std::expected<Summary, std::string> GetSummary();
   std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
   std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
+  // The report of a range: total, daily average, goal days, focus by label.
+  std::expected<Report, std::string> GetReport(std::int64_t from, std::int64_t to, std::int64_t dailyGoalSec);
   // Only values the page can parse: one bad row never spoils the rest.
   std::expected<Settings, std::string> GetSettings();
   std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
 
   // The history: a page of sessions, newest first, and changes to them.
   std::expected<std::vector<Session>, std::string> ListSessions(std::int64_t from, std::int64_t to, int limit);
+  std::expected<std::vector<Session>, std::string> ListSessionsWithLabel(const std::string& label, std::int64_t from,
+                                                                         std::int64_t to, int limit);
   std::expected<Session, std::string> UpdateSession(const Session& s);
   std::expected<Session, std::string> DeleteSession(std::int64_t id);
   std::expected<Session, std::string> RestoreSession(const Session& s);

@@ -73,6 +73,8 @@ const std::vector<Method>& methods() {
       {"EnterMiniWindow", bindAction(&App::EnterMiniWindow), true},
       {"ExitMiniWindow", bindAction(&App::ExitMiniWindow), true},
       {"ListSessions", route<std::int64_t, std::int64_t, int>(&App::ListSessions)},
+      {"ListSessionsWithLabel", route<std::string, std::int64_t, std::int64_t, int>(&App::ListSessionsWithLabel)},
+      {"GetReport", route<std::int64_t, std::int64_t, std::int64_t>(&App::GetReport)},
       {"UpdateSession", route<Session>(&App::UpdateSession)},
       {"DeleteSession", route<std::int64_t>(&App::DeleteSession)},
       {"RestoreSession", route<Session>(&App::RestoreSession)},

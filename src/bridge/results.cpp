@@ -72,6 +72,17 @@ std::string encode(const ImportCounts& counts) {
   return dump({{"added", counts.Added}, {"skipped", counts.Skipped}});
 }
 
+std::string encode(const Report& report) {
+  auto labels = ordered_json::array();
+  for (const LabelTotal& total : report.Labels) labels.push_back(toJson(total));
+  return dump({{"totalSec", report.TotalSec},
+               {"sessions", report.Sessions},
+               {"days", report.Days},
+               {"dailyAverageSec", report.DailyAverageSec},
+               {"goalDays", report.GoalDays},
+               {"labels", labels}});
+}
+
 std::string encode(const RecoveryReport& report) {
   return dump({{"damagedFile", report.DamagedFile}, {"restoredBackup", report.RestoredBackup}});
 }

@@ -26,6 +26,7 @@ std::string encode(const std::vector<LabelTotal>& totals);
 std::string encode(const std::vector<std::string>& texts);
 std::string encode(const ExportedFile& file);
 std::string encode(const ImportCounts& counts);
+std::string encode(const Report& report);
 std::string encode(const RecoveryReport& report);
 
 // null when there is no value.

@@ -64,6 +64,25 @@ std::expected<std::vector<Session>, std::string> Store::ListSessions(std::int64_
   return allRows(*query);
 }
 
+std::expected<std::vector<Session>, std::string> Store::ListSessionsWithLabel(const std::string& label,
+                                                                              std::int64_t from, std::int64_t to,
+                                                                              int limit) {
+  std::scoped_lock guard(lock);
+  auto db = handle();
+  if (!db) return std::unexpected(db.error());
+  // ListSessions' page, read from the (label, started_at) index.
+  auto query = Statement::prepare(
+      *db, "SELECT " + columns +
+               " FROM sessions\n"
+               "WHERE label = ?4 AND started_at < ?2 AND started_at >= coalesce(\n"
+               "  (SELECT started_at FROM sessions WHERE label = ?4 AND started_at >= ?1 AND started_at < ?2\n"
+               "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
+               "ORDER BY started_at DESC, id DESC");
+  if (!query) return std::unexpected(query.error());
+  query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit}).bind(4, std::string_view(label));
+  return allRows(*query);
+}
+
 std::expected<std::vector<Session>, std::string> Store::AllSessions() {
   std::scoped_lock guard(lock);
   auto db = handle();
