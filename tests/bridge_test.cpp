@@ -31,7 +31,8 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
                                       "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "ListSessionsWithLabel",
                                       "GetReport", "UpdateSession",
                                       "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
-                                      "ExportSessions", "ImportSessions", "GetRecoveryReport"}));
+                                      "ExportSessions", "ImportSessions", "GetRecoveryReport", "GetMinuteMs",
+                                      "Notify", "WatchIdle", "TakeIdleStretch"}));
   std::vector<std::string> inOrder;
   for (const std::string& method : Bridge::methodNames()) {
     if (Bridge::runsInOrder(method)) inOrder.push_back(method);
@@ -88,6 +89,10 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
       {"ExportSessions", R"(["csv"])", "null"},  // the dialogs answer "cancelled"
       {"ImportSessions", "[]", "null"},
       {"GetRecoveryReport", "[]", "null"},
+      {"GetMinuteMs", "[]", "60000"},
+      {"Notify", R"(["goal", "Daily goal reached", "4 h today", ["keep-going"]])", "null"},
+      {"WatchIdle", "[15, 1]", "true"},
+      {"TakeIdleStretch", "[]", "null"},
   };
   testing::ScopedTimeZone utc("UTC");
   for (const auto& c : calls) {
@@ -144,6 +149,8 @@ TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {
       {"ExportSessions", "[]", "expected 1 argument, got 0"},
       {"ImportSessions", R"(["a.csv"])", "expected 0 arguments, got 1"},
       {"GetRecoveryReport", "[0]", "expected 0 arguments, got 1"},
+      {"Notify", R"(["a", "b", "c", "keep-going"])", "argument 4: expected an array, got a string"},
+      {"Notify", R"(["a", "b", "c", [1]])", "argument 4: item 1: expected a string, got a number"},
       {"GetSummary", "{}", "the arguments are not a JSON array"},
       {"GetSummary", "[", "the arguments are not valid JSON"},
       {"GetSummary", "", "the arguments are not valid JSON"},
@@ -171,6 +178,9 @@ TEST_F(BridgeCalls, OutOfRangeValuesAreRefusedWithClearTexts) {
       {"GetReport", "[0, 10, -1]", "the daily goal must be between 0 and 86400 seconds"},
       {"GetReport", "[0, 10, 86401]", "the daily goal must be between 0 and 86400 seconds"},
       {"GetRecentLabels", "[0]", "the limit must be between 1 and 100"},
+      {"Notify", R"(["a", "b", "c", ["dance"]])", "unknown notification button: dance"},
+      {"Notify", R"(["", "b", "c", []])", "the notification id must be 1 to 100 bytes"},
+      {"WatchIdle", "[-1, 0]", "the idle time must be between 0 and 1440 minutes"},
       {"GetRecentLabels", "[101]", "the limit must be between 1 and 100"},
       {"ExportSessions", R"(["CSV"])", R"(the format must be "csv" or "json")"},
       {"ExportSessions", "[null]", R"(the format must be "csv" or "json")"},

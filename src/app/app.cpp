@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/coach/idle_watch.hpp"
 #include "app/lifecycle/daily_backups.hpp"
 #include "app/files/data_dir.hpp"
 #include "app/formats/setting_value.hpp"
@@ -21,6 +22,7 @@ App::~App() = default;
 
 void App::startup(ShellPort& shell) {
   port = &shell;
+  idle = std::make_unique<IdleWatch>(shell);
   auto base = userConfigDir();
   if (!base) base = homeDir();
   dataDir = (base ? *base + "/" : std::string()) + "Velmo";
@@ -67,6 +69,7 @@ void App::takeBackupIfDue() {
 
 void App::shutdown() {
   gate.closeAndDrain();
+  idle.reset();  // its thread stops before the port goes
   if (store) (void)store->Close();
 }
 

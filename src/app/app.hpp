@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/call_gate.hpp"
+#include "app/coach/idle_watch.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/picture_address.hpp"
@@ -23,6 +24,7 @@
 namespace velmo {
 
 class DailyBackups;
+class IdleWatch;
 class ShellPort;
 class Store;
 
@@ -82,6 +84,17 @@ class App {
   void EnterMiniWindow();
   void ExitMiniWindow();
 
+  // The coach. A minute's length for plans, breaks and idle time: real
+  // unless the test build's VELMO_TEST_MINUTE_MS shortened it.
+  void setMinuteMs(std::int64_t ms);
+  std::int64_t GetMinuteMs() const;
+  // Buttons by name: "take-break", "keep-going", "pause".
+  std::expected<void, std::string> Notify(const std::string& id, const std::string& title, const std::string& body,
+                                          const std::vector<std::string>& buttons);
+  // Whether idle time can be read here; watches for it while minutes > 0.
+  std::expected<bool, std::string> WatchIdle(int minutes, std::int64_t runId);
+  std::expected<std::optional<IdleStretch>, std::string> TakeIdleStretch();
+
  private:
   // Waits for startup(); fails once shutdown() has begun.
   std::expected<CallGate::Pass, std::string> admit();
@@ -104,6 +117,8 @@ class App {
   ShellPort* port = nullptr;
   std::unique_ptr<Store> store;
   std::unique_ptr<DailyBackups> backups;  // set once the store is open
+  std::unique_ptr<IdleWatch> idle;        // set by startup(), gone at shutdown()
+  std::int64_t minuteMs = 60000;          // set before startup()
   std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;

@@ -17,6 +17,7 @@ using Answer = std::expected<std::string, std::string>;
 using Handler = std::function<Answer(App&, const json&)>;
 
 Answer answer(const std::string& text) { return results::encode(text); }
+Answer answer(std::int64_t value) { return results::encode(value); }
 
 Answer answer(const std::expected<void, std::string>& result) {
   if (!result) return std::unexpected(result.error());
@@ -83,6 +84,10 @@ const std::vector<Method>& methods() {
       {"ExportSessions", route<std::string>(&App::ExportSessions), true},
       {"ImportSessions", route<>(&App::ImportSessions), true},
       {"GetRecoveryReport", route<>(&App::GetRecoveryReport)},
+      {"GetMinuteMs", route<>(&App::GetMinuteMs)},
+      {"Notify", route<std::string, std::string, std::string, std::vector<std::string>>(&App::Notify)},
+      {"WatchIdle", route<int, std::int64_t>(&App::WatchIdle)},
+      {"TakeIdleStretch", route<>(&App::TakeIdleStretch)},
   };
   return table;
 }

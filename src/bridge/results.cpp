@@ -32,6 +32,14 @@ std::string encodeList(const std::vector<T>& items) {
 
 std::string encode(const std::string& text) { return dump(text); }
 
+std::string encode(bool value) { return value ? "true" : "false"; }
+
+std::string encode(std::int64_t value) { return std::to_string(value); }
+
+std::string encode(const IdleStretch& stretch) {
+  return dump({{"startedAt", stretch.StartedAt}, {"lengthMs", stretch.LengthMs}});
+}
+
 std::string encode(const Session& session) { return dump(toJson(session)); }
 
 std::string encode(const std::vector<DayTotal>& totals) { return encodeList(totals); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/coach/idle_watch.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/wallpaper.hpp"
@@ -14,6 +15,9 @@
 namespace velmo::results {
 
 std::string encode(const std::string& text);
+std::string encode(bool value);
+std::string encode(std::int64_t value);
+std::string encode(const IdleStretch& stretch);
 std::string encode(const Session& session);
 std::string encode(const std::vector<DayTotal>& totals);
 std::string encode(const Summary& summary);
