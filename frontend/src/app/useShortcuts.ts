@@ -1,5 +1,6 @@
 import { useEffect } from "react";
 import { useLocation, useNavigate } from "react-router";
+import { useBreakStore } from "@/features/breaks/breakStore";
 import { useTimerStore } from "@/features/timer/timerStore";
 import { useMiniModeStore } from "@/lib/miniModeStore";
 import { prepareScreen } from "./screens";
@@ -20,10 +21,17 @@ const KEY_ACTIONS = new Map<string, KeyAction>([
   ],
   ["r", () => useTimerStore.getState().reset()],
   ["l", () => useTimerStore.getState().lap()],
+  ["p", () => useTimerStore.getState().cyclePlan()],
   ["m", () => useMiniModeStore.getState().toggleMini()],
   ["s", (go) => go("/stats")],
   ["h", (go) => go("/history")],
-  ["escape", (go) => go("/")],
+  [
+    "escape",
+    (go) => {
+      useBreakStore.getState().dismiss();
+      go("/");
+    },
+  ],
   ["f", () => toggleFullscreen()],
 ]);
 

@@ -12,7 +12,9 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
     GetContributions: vi.fn(async () => []),
     GetDailyTotals: vi.fn(async () => []),
     GetLabelTotals: vi.fn(async () => []),
+    GetMinuteMs: vi.fn(async () => 60_000),
     GetRecentLabels: vi.fn(async () => []),
+    GetReport: vi.fn(async () => ({ totalSec: 0, sessions: 0, days: 0, dailyAverageSec: 0, goalDays: 0, labels: [] })),
     GetRecoveryReport: vi.fn(async () => null),
     GetSettings: vi.fn(async () => ({})),
     GetSummary: vi.fn(async () => ({
@@ -27,11 +29,15 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
     ImportSessions: vi.fn(async () => null),
     ImportWallpaper: vi.fn(async () => ({ name: "", url: "" })),
     ListSessions: vi.fn(async () => []),
+    ListSessionsWithLabel: vi.fn(async () => []),
     ListWallpapers: vi.fn(async () => []),
+    Notify: vi.fn(async () => null),
     RestoreSession: vi.fn(async (session: Session) => session),
     SaveSession: vi.fn(async (session) => ({ ...session, id: 1 })),
     SetSetting: vi.fn(async () => null),
+    TakeIdleStretch: vi.fn(async () => null),
     UpdateSession: vi.fn(async (session: Session) => ({ ...session, endedAt: session.startedAt + session.durationSec })),
+    WatchIdle: vi.fn(async () => false),
     ...overrides,
   } satisfies BackendApi;
   window.velmo = { App: api };

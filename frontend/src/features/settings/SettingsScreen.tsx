@@ -13,6 +13,7 @@ import {
 import { GetVersion, ImportWallpaper } from "@/lib/backend";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { BackgroundTile } from "./BackgroundTile";
+import { CoachSettings } from "./CoachSettings";
 import { ImportedThumbnail } from "./ImportedThumbnail";
 import { ShaderEditor } from "./ShaderEditor";
 
@@ -102,6 +103,8 @@ export function SettingsScreen() {
           />
         </div>
       </section>
+
+      <CoachSettings />
 
       <footer className="pt-4 text-center text-xs text-white/40">
         {version.status === "answered" && version.value ? `Velmo v${version.value}` : "Velmo"}
