@@ -47,39 +47,35 @@ std::expected<Session, std::string> oneRow(Statement& query, std::int64_t id) {
 std::expected<std::vector<Session>, std::string> Store::ListSessions(std::int64_t from, std::int64_t to,
                                                                      int limit) {
   std::scoped_lock guard(lock);
-  auto db = handle();
-  if (!db) return std::unexpected(db.error());
-  // The inner query finds the start of the limit-th newest row from the
-  // covering index alone; every row from that second on belongs to the page.
-  // Fewer rows than the limit: the page runs down to `from`.
-  auto query = Statement::prepare(
-      *db, "SELECT " + columns +
-               " FROM sessions\n"
-               "WHERE started_at < ?2 AND started_at >= coalesce(\n"
-               "  (SELECT started_at FROM sessions WHERE started_at >= ?1 AND started_at < ?2\n"
-               "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
-               "ORDER BY started_at DESC, id DESC");
-  if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit});
-  return allRows(*query);
+  return pageOfSessions(from, to, limit, nullptr);
 }
 
 std::expected<std::vector<Session>, std::string> Store::ListSessionsWithLabel(const std::string& label,
                                                                               std::int64_t from, std::int64_t to,
                                                                               int limit) {
   std::scoped_lock guard(lock);
+  return pageOfSessions(from, to, limit, &label);
+}
+
+std::expected<std::vector<Session>, std::string> Store::pageOfSessions(std::int64_t from, std::int64_t to, int limit,
+                                                                       const std::string* label) {
   auto db = handle();
   if (!db) return std::unexpected(db.error());
-  // ListSessions' page, read from the (label, started_at) index.
+  // The inner query finds the start of the limit-th newest row from an index
+  // alone (by label, the (label, started_at) one); every row from that second
+  // on belongs to the page. Fewer rows than the limit: the page runs down to
+  // `from`.
+  const std::string ofLabel = label != nullptr ? "label = ?4 AND " : "";
   auto query = Statement::prepare(
-      *db, "SELECT " + columns +
-               " FROM sessions\n"
-               "WHERE label = ?4 AND started_at < ?2 AND started_at >= coalesce(\n"
-               "  (SELECT started_at FROM sessions WHERE label = ?4 AND started_at >= ?1 AND started_at < ?2\n"
+      *db, "SELECT " + columns + " FROM sessions\nWHERE " + ofLabel +
+               "started_at < ?2 AND started_at >= coalesce(\n"
+               "  (SELECT started_at FROM sessions WHERE " + ofLabel +
+               "started_at >= ?1 AND started_at < ?2\n"
                "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
                "ORDER BY started_at DESC, id DESC");
   if (!query) return std::unexpected(query.error());
-  query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit}).bind(4, std::string_view(label));
+  query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit});
+  if (label != nullptr) query->bind(4, std::string_view(*label));
   return allRows(*query);
 }
 

@@ -80,6 +80,9 @@ class Store {
   Store(sqlite3* db, Clock now);
 
   std::expected<void, std::string> migrate();
+  // ListSessions' page, of one label only when `label` is given.
+  std::expected<std::vector<Session>, std::string> pageOfSessions(std::int64_t from, std::int64_t to, int limit,
+                                                                  const std::string* label);
   std::expected<std::vector<DayTotal>, std::string> dailyTotalsLocked(std::int64_t from, std::int64_t to);
   // The kept totals, rebuilt first when another connection wrote or the day changed.
   std::expected<FocusTotals*, std::string> freshTotals();
