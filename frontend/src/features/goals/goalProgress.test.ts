@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { goalCrossing, goalDaysInARow, goalProgressText } from "./goalProgress";
+import { goalDaysInARow } from "@/lib/coach/goalDays";
+import { goalCrossing, goalProgressText } from "./goalProgress";
 
 const at = (day: number, hour: number) => new Date(2024, 2, day, hour);
 
