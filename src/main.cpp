@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "app/app.hpp"
@@ -16,6 +17,8 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
       .pageFullscreen = true,
   };
 #ifdef VELMO_TEST_BUILD
+  // Real-app tests shorten the coach's minutes; the shipped build never reads this.
+  if (const char* minute = std::getenv("VELMO_TEST_MINUTE_MS")) app.setMinuteMs(std::atoll(minute));
   const velmo::gtk::TestSupport testSupport = velmo::gtk::testSupport();
   // The test build reads no command line: WebKitWebDriver adds its own.
   const auto ran = velmo::gtk::runShell(options, app, {}, &testSupport);

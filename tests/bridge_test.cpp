@@ -28,11 +28,12 @@ TEST(BridgeMethods, AllAreBoundAndThoseDrivingTheWindowOrADialogRunInOrder) {
   EXPECT_EQ(Bridge::methodNames(),
             (std::vector<std::string>{"GetVersion", "SaveSession", "GetSummary", "GetContributions", "GetDailyTotals",
                                       "GetSettings", "SetSetting", "ImportWallpaper", "ListWallpapers",
-                                      "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "UpdateSession",
+                                      "EnterMiniWindow", "ExitMiniWindow", "ListSessions", "ListSessionsWithLabel",
+                                      "GetReport", "UpdateSession",
                                       "DeleteSession", "RestoreSession", "GetLabelTotals", "GetRecentLabels",
                                       "ExportSessions", "ImportSessions", "GetRecoveryReport", "GetSyncStatus",
                                       "ChooseSyncFolder", "StopSync", "SetDeviceName", "ReportStopwatch", "GetGlobalShortcut",
-                                      "SetGlobalShortcut"}));
+                                      "SetGlobalShortcut", "GetMinuteMs", "Notify", "WatchIdle", "TakeIdleStretch"}));
   std::vector<std::string> inOrder;
   for (const std::string& method : Bridge::methodNames()) {
     if (Bridge::runsInOrder(method)) inOrder.push_back(method);
@@ -70,6 +71,12 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
        R"([{"id":3,"startedAt":30,"endedAt":100,"durationSec":60,"plannedSec":0,"label":"read","completed":false},)"
        R"({"id":2,"startedAt":20,"endedAt":0,"durationSec":0,"plannedSec":0,"label":"","completed":true}])"},
       {"ListSessions", "[0, 10, 1000]", "[]"},
+      {"ListSessionsWithLabel", R"(["read", 0, 100, 5])",
+       R"([{"id":3,"startedAt":30,"endedAt":100,"durationSec":60,"plannedSec":0,"label":"read","completed":false}])"},
+      {"GetReport", "[0, 100, 60]",
+       R"({"totalSec":150,"sessions":3,"days":1,"dailyAverageSec":150,"goalDays":1,"labels":[)"
+       R"({"label":"x","seconds":90,"sessions":1},{"label":"read","seconds":60,"sessions":1},)"
+       R"({"label":"","seconds":0,"sessions":1}]})"},
       {"UpdateSession", R"([{"id":1,"startedAt":15,"endedAt":0,"durationSec":5,"plannedSec":9,"label":"x y","completed":true}])",
        R"({"id":1,"startedAt":15,"endedAt":20,"durationSec":5,"plannedSec":0,"label":"x y","completed":false})"},
       {"GetLabelTotals", "[0, 100]",
@@ -86,6 +93,10 @@ TEST_F(BridgeCalls, ResultsHaveTheirJsonShapes) {
       {"ReportStopwatch",
        R"(["{\"pageId\":\"p\",\"seq\":1,\"state\":\"idle\",\"accumulatedMs\":0,\"runningForMs\":0,\"laps\":0,\"label\":\"\",\"compact\":false}"])",
        "null"},
+      {"GetMinuteMs", "[]", "60000"},
+      {"Notify", R"(["goal", "Daily goal reached", "4 h today", ["keep-going"]])", "null"},
+      {"WatchIdle", "[15, 1]", "true"},
+      {"TakeIdleStretch", "[]", "null"},
   };
   testing::ScopedTimeZone utc("UTC");
   for (const auto& c : calls) {
@@ -133,11 +144,17 @@ TEST_F(BridgeCalls, BadArgumentsAreRefusedBeforeTheMethodRuns) {
       {"DeleteSession", "[1, 2]", "expected 1 argument, got 2"},
       {"RestoreSession", R"([{"label":false}])", "argument 1: label: expected a string, got a boolean"},
       {"GetLabelTotals", "[1.0, 2]", "argument 1: expected an integer, got the number 1.0"},
+      {"ListSessionsWithLabel", "[0, 0, 10, 5]", "argument 1: expected a string, got a number"},
+      {"ListSessionsWithLabel", R"(["a", 0, 10])", "expected 4 arguments, got 3"},
+      {"GetReport", "[0, 10]", "expected 3 arguments, got 2"},
+      {"GetReport", R"([0, 10, "3600"])", "argument 3: expected an integer, got a string"},
       {"GetRecentLabels", "[true]", "argument 1: expected an integer, got a boolean"},
       {"ExportSessions", "[1]", "argument 1: expected a string, got a number"},
       {"ExportSessions", "[]", "expected 1 argument, got 0"},
       {"ImportSessions", R"(["a.csv"])", "expected 0 arguments, got 1"},
       {"GetRecoveryReport", "[0]", "expected 0 arguments, got 1"},
+      {"Notify", R"(["a", "b", "c", "keep-going"])", "argument 4: expected an array, got a string"},
+      {"Notify", R"(["a", "b", "c", [1]])", "argument 4: item 1: expected a string, got a number"},
       {"GetSummary", "{}", "the arguments are not a JSON array"},
       {"GetSummary", "[", "the arguments are not valid JSON"},
       {"GetSummary", "", "the arguments are not valid JSON"},
@@ -161,7 +178,13 @@ TEST_F(BridgeCalls, OutOfRangeValuesAreRefusedWithClearTexts) {
   } cases[] = {
       {"ListSessions", "[0, 10, 0]", "the limit must be between 1 and 1000"},
       {"ListSessions", "[0, 10, 1001]", "the limit must be between 1 and 1000"},
+      {"ListSessionsWithLabel", R"(["a", 0, 10, 0])", "the limit must be between 1 and 1000"},
+      {"GetReport", "[0, 10, -1]", "the daily goal must be between 0 and 86400 seconds"},
+      {"GetReport", "[0, 10, 86401]", "the daily goal must be between 0 and 86400 seconds"},
       {"GetRecentLabels", "[0]", "the limit must be between 1 and 100"},
+      {"Notify", R"(["a", "b", "c", ["dance"]])", "unknown notification button: dance"},
+      {"Notify", R"(["", "b", "c", []])", "the notification id must be 1 to 100 bytes"},
+      {"WatchIdle", "[-1, 0]", "the idle time must be between 0 and 1440 minutes"},
       {"GetRecentLabels", "[101]", "the limit must be between 1 and 100"},
       {"ExportSessions", R"(["CSV"])", R"(the format must be "csv" or "json")"},
       {"ExportSessions", "[null]", R"(the format must be "csv" or "json")"},

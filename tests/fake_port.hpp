@@ -73,6 +73,15 @@ class FakePort : public ShellPort {
     return screenList;
   }
 
+  void notify(const Notification& notification) override {
+    std::scoped_lock guard(lock);
+    notifications.push_back(notification);
+  }
+  std::expected<std::int64_t, std::string> idleMs() override {
+    std::scoped_lock guard(lock);
+    return idle;
+  }
+
   // Pictures are decoded for real: only the desktop around them is fake.
   std::expected<PictureSize, std::string> pictureSize(const std::string& path) override {
     return pixbuf::pictureSize(path);
@@ -183,6 +192,9 @@ class FakePort : public ShellPort {
   std::string takenShortcut;  // another application holds this key
   int stopwatchChanges = 0;
   std::expected<std::vector<ScreenInfo>, std::string> screenList = std::vector<ScreenInfo>{{true, 2560}};
+  std::vector<Notification> notifications;
+  // The desktop's idle time as the next look reads it.
+  std::expected<std::int64_t, std::string> idle = std::int64_t{0};
 };
 
 }  // namespace velmo::testing

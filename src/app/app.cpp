@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "app/coach/idle_watch.hpp"
 #include "app/lifecycle/daily_backups.hpp"
 #include "app/files/data_dir.hpp"
 #include "app/formats/setting_value.hpp"
@@ -22,6 +23,7 @@ App::~App() = default;
 
 void App::startup(ShellPort& shell) {
   port = &shell;
+  idle = std::make_unique<IdleWatch>(shell);
   auto base = userConfigDir();
   if (!base) base = homeDir();
   dataDir = (base ? *base + "/" : std::string()) + "Velmo";
@@ -73,6 +75,7 @@ void App::shutdown() {
   gate.closeAndDrain();
   // Writes the last changes to the sync folder while the store is still open.
   if (syncEngine) syncEngine->stop();
+  idle.reset();  // its thread stops before the port goes
   if (store) (void)store->Close();
 }
 
@@ -104,6 +107,11 @@ std::expected<std::vector<DayTotal>, std::string> App::GetContributions(int days
 
 std::expected<std::vector<DayTotal>, std::string> App::GetDailyTotals(std::int64_t from, std::int64_t to) {
   return withStore([&](Store& store) { return store.GetDailyTotals(from, to); });
+}
+
+std::expected<Report, std::string> App::GetReport(std::int64_t from, std::int64_t to, std::int64_t dailyGoalSec) {
+  if (dailyGoalSec < 0 || dailyGoalSec > 24 * 3600) return std::unexpected("the daily goal must be between 0 and 86400 seconds");
+  return withStore([&](Store& store) { return store.GetReport(from, to, dailyGoalSec); });
 }
 
 std::expected<Settings, std::string> App::GetSettings() {

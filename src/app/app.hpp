@@ -17,6 +17,7 @@
 #include "app/desktop/shortcut_status.hpp"
 #include "app/desktop/status_text.hpp"
 #include "app/desktop/stopwatch_mirror.hpp"
+#include "app/coach/idle_watch.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/picture_address.hpp"
@@ -29,6 +30,7 @@
 namespace velmo {
 
 class DailyBackups;
+class IdleWatch;
 class ShellPort;
 class Store;
 
@@ -51,12 +53,16 @@ class App {
   std::expected<Summary, std::string> GetSummary();
   std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
   std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
+  // The report of a range: total, daily average, goal days, focus by label.
+  std::expected<Report, std::string> GetReport(std::int64_t from, std::int64_t to, std::int64_t dailyGoalSec);
   // Only values the page can parse: one bad row never spoils the rest.
   std::expected<Settings, std::string> GetSettings();
   std::expected<void, std::string> SetSetting(const std::string& key, const std::string& value);
 
   // The history: a page of sessions, newest first, and changes to them.
   std::expected<std::vector<Session>, std::string> ListSessions(std::int64_t from, std::int64_t to, int limit);
+  std::expected<std::vector<Session>, std::string> ListSessionsWithLabel(const std::string& label, std::int64_t from,
+                                                                         std::int64_t to, int limit);
   std::expected<Session, std::string> UpdateSession(const Session& s);
   std::expected<Session, std::string> DeleteSession(std::int64_t id);
   std::expected<Session, std::string> RestoreSession(const Session& s);
@@ -115,6 +121,16 @@ class App {
   StopwatchReading stopwatch() const;
   // stopwatch() with today's focus from the store.
   std::expected<StopwatchStatus, std::string> status();
+  // The coach. A minute's length for plans, breaks and idle time: real
+  // unless the test build's VELMO_TEST_MINUTE_MS shortened it.
+  void setMinuteMs(std::int64_t ms);
+  std::int64_t GetMinuteMs() const;
+  // Buttons by name: "take-break", "keep-going", "pause".
+  std::expected<void, std::string> Notify(const std::string& id, const std::string& title, const std::string& body,
+                                          const std::vector<std::string>& buttons);
+  // Whether idle time can be read here; watches for it while minutes > 0.
+  std::expected<bool, std::string> WatchIdle(int minutes, std::int64_t runId);
+  std::expected<std::optional<IdleStretch>, std::string> TakeIdleStretch();
 
  private:
   // Waits for startup(); fails once shutdown() has begun.
@@ -142,6 +158,8 @@ class App {
   std::unique_ptr<Store> store;
   std::unique_ptr<DailyBackups> backups;  // set once the store is open
   std::unique_ptr<sync::SyncEngine> syncEngine;  // set once the store is open
+  std::unique_ptr<IdleWatch> idle;        // set by startup(), gone at shutdown()
+  std::int64_t minuteMs = 60000;          // set before startup()
   std::optional<RecoveryReport> recovery;
   std::string dataDir;
   std::string mediaDir;

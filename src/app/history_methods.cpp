@@ -24,6 +24,13 @@ std::expected<std::vector<Session>, std::string> App::ListSessions(std::int64_t 
   return withStore([&](Store& store) { return store.ListSessions(from, to, limit); });
 }
 
+std::expected<std::vector<Session>, std::string> App::ListSessionsWithLabel(const std::string& label,
+                                                                            std::int64_t from, std::int64_t to,
+                                                                            int limit) {
+  if (limit < 1 || limit > maxPageSize) return std::unexpected("the limit must be between 1 and 1000");
+  return withStore([&](Store& store) { return store.ListSessionsWithLabel(label, from, to, limit); });
+}
+
 std::expected<Session, std::string> App::UpdateSession(const Session& s) {
   if (auto checked = checkEdited(s); !checked) return std::unexpected(checked.error());
   if (s.StartedAt > static_cast<std::int64_t>(std::time(nullptr))) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <string>
@@ -44,6 +45,20 @@ struct SaveFileRequest {
   std::vector<FileFilter> filters;
 };
 
+struct NotificationButton {
+  std::string label;
+  std::string action;  // a detailed application action, e.g. "app.take-break"
+};
+
+// A desktop notification: Velmo's icon, a default action that brings the
+// window to the front, and buttons that activate application actions.
+struct Notification {
+  std::string id;  // a later notification with the same id replaces it
+  std::string title;
+  std::string body;
+  std::vector<NotificationButton> buttons;
+};
+
 // Everything the application needs from the desktop it runs on. The GTK shell
 // implements it; tests substitute a fake. Window operations are queued to the
 // interface thread in the order they are issued and may be called from any
@@ -74,6 +89,13 @@ class ShellPort {
   virtual void centreWindow() = 0;
   virtual void setAlwaysOnTop(bool onTop) = 0;
   virtual std::expected<std::vector<ScreenInfo>, std::string> screens() = 0;
+
+  // Hands a notification to the desktop's notification service; callable
+  // from any thread, returns at once.
+  virtual void notify(const Notification& notification) = 0;
+  // How long no input has reached the desktop, in milliseconds, or why that
+  // cannot be read here. Callable from any thread.
+  virtual std::expected<std::int64_t, std::string> idleMs() = 0;
 
   // Picture decoding, for the scaled copies of imported pictures; callable
   // from any thread, and slow (it runs on the caller's).

@@ -65,6 +65,17 @@ std::expected<void, std::string> decode(const json& value, std::string& out) {
   return {};
 }
 
+std::expected<void, std::string> decode(const json& value, std::vector<std::string>& out) {
+  out.clear();
+  if (value.is_null()) return {};
+  if (!value.is_array()) return std::unexpected("expected an array, got " + kindOf(value));
+  for (const json& item : value) {
+    if (!item.is_string()) return std::unexpected("item " + std::to_string(out.size() + 1) + ": expected a string, got " + kindOf(item));
+    out.push_back(item.get<std::string>());
+  }
+  return {};
+}
+
 std::expected<void, std::string> decode(const json& value, Session& out) {
   out = Session{};
   if (value.is_null()) return {};

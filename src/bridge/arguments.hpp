@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,7 @@ std::expected<void, std::string> decode(const nlohmann::json& value, int& out);
 std::expected<void, std::string> decode(const nlohmann::json& value, std::int64_t& out);
 std::expected<void, std::string> decode(const nlohmann::json& value, bool& out);
 std::expected<void, std::string> decode(const nlohmann::json& value, std::string& out);
+std::expected<void, std::string> decode(const nlohmann::json& value, std::vector<std::string>& out);
 // Members are matched by key; missing ones keep their zero value and
 // unknown ones are ignored.
 std::expected<void, std::string> decode(const nlohmann::json& value, Session& out);

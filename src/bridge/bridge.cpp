@@ -17,6 +17,7 @@ using Answer = std::expected<std::string, std::string>;
 using Handler = std::function<Answer(App&, const json&)>;
 
 Answer answer(const std::string& text) { return results::encode(text); }
+Answer answer(std::int64_t value) { return results::encode(value); }
 
 Answer answer(const std::expected<void, std::string>& result) {
   if (!result) return std::unexpected(result.error());
@@ -73,6 +74,8 @@ const std::vector<Method>& methods() {
       {"EnterMiniWindow", bindAction(&App::EnterMiniWindow), true},
       {"ExitMiniWindow", bindAction(&App::ExitMiniWindow), true},
       {"ListSessions", route<std::int64_t, std::int64_t, int>(&App::ListSessions)},
+      {"ListSessionsWithLabel", route<std::string, std::int64_t, std::int64_t, int>(&App::ListSessionsWithLabel)},
+      {"GetReport", route<std::int64_t, std::int64_t, std::int64_t>(&App::GetReport)},
       {"UpdateSession", route<Session>(&App::UpdateSession)},
       {"DeleteSession", route<std::int64_t>(&App::DeleteSession)},
       {"RestoreSession", route<Session>(&App::RestoreSession)},
@@ -88,6 +91,10 @@ const std::vector<Method>& methods() {
       {"ReportStopwatch", route<std::string>(&App::ReportStopwatch)},
       {"GetGlobalShortcut", route<>(&App::GetGlobalShortcut)},
       {"SetGlobalShortcut", route<std::string>(&App::SetGlobalShortcut), true},
+      {"GetMinuteMs", route<>(&App::GetMinuteMs)},
+      {"Notify", route<std::string, std::string, std::string, std::vector<std::string>>(&App::Notify)},
+      {"WatchIdle", route<int, std::int64_t>(&App::WatchIdle)},
+      {"TakeIdleStretch", route<>(&App::TakeIdleStretch)},
   };
   return table;
 }

@@ -32,6 +32,14 @@ std::string encodeList(const std::vector<T>& items) {
 
 std::string encode(const std::string& text) { return dump(text); }
 
+std::string encode(bool value) { return value ? "true" : "false"; }
+
+std::string encode(std::int64_t value) { return std::to_string(value); }
+
+std::string encode(const IdleStretch& stretch) {
+  return dump({{"startedAt", stretch.StartedAt}, {"lengthMs", stretch.LengthMs}});
+}
+
 std::string encode(const Session& session) { return dump(toJson(session)); }
 
 std::string encode(const std::vector<DayTotal>& totals) { return encodeList(totals); }
@@ -70,6 +78,17 @@ std::string encode(const ExportedFile& file) { return dump({{"path", file.Path},
 
 std::string encode(const ImportCounts& counts) {
   return dump({{"added", counts.Added}, {"skipped", counts.Skipped}});
+}
+
+std::string encode(const Report& report) {
+  auto labels = ordered_json::array();
+  for (const LabelTotal& total : report.Labels) labels.push_back(toJson(total));
+  return dump({{"totalSec", report.TotalSec},
+               {"sessions", report.Sessions},
+               {"days", report.Days},
+               {"dailyAverageSec", report.DailyAverageSec},
+               {"goalDays", report.GoalDays},
+               {"labels", labels}});
 }
 
 std::string encode(const RecoveryReport& report) {

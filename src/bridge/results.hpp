@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/shortcut_status.hpp"
+#include "app/coach/idle_watch.hpp"
 #include "app/formats/exported_file.hpp"
 #include "app/lifecycle/recovery.hpp"
 #include "app/pictures/wallpaper.hpp"
@@ -16,6 +17,9 @@
 namespace velmo::results {
 
 std::string encode(const std::string& text);
+std::string encode(bool value);
+std::string encode(std::int64_t value);
+std::string encode(const IdleStretch& stretch);
 std::string encode(const Session& session);
 std::string encode(const std::vector<DayTotal>& totals);
 std::string encode(const Summary& summary);
@@ -28,6 +32,7 @@ std::string encode(const std::vector<LabelTotal>& totals);
 std::string encode(const std::vector<std::string>& texts);
 std::string encode(const ExportedFile& file);
 std::string encode(const ImportCounts& counts);
+std::string encode(const Report& report);
 std::string encode(const RecoveryReport& report);
 std::string encode(const sync::SyncStatus& status);
 std::string encode(const ShortcutStatus& status);

@@ -40,20 +40,33 @@ std::string noSession(std::int64_t id) { return "no session with id " + std::to_
 
 std::expected<std::vector<Session>, std::string> Store::ListSessions(std::int64_t from, std::int64_t to,
                                                                      int limit) {
-  return withDb([&](sqlite3* db) -> std::expected<std::vector<Session>, std::string> {
-    // The inner query finds the start of the limit-th newest row from the
-    // covering index alone; every row from that second on belongs to the page.
-    // Fewer rows than the limit: the page runs down to `from`.
-    auto query = Statement::prepare(
-        db, "SELECT " + columns +
-                " FROM sessions\n"
-                "WHERE started_at < ?2 AND started_at >= coalesce(\n"
-                "  (SELECT started_at FROM sessions WHERE started_at >= ?1 AND started_at < ?2\n"
-                "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
-                "ORDER BY started_at DESC, id DESC");
-    if (!query) return std::unexpected(query.error());
-    return collectRows(query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit}), sessionAt);
-  });
+  return withDb([&](sqlite3* db) { return pageOfSessions(db, from, to, limit, nullptr); });
+}
+
+std::expected<std::vector<Session>, std::string> Store::ListSessionsWithLabel(const std::string& label,
+                                                                              std::int64_t from, std::int64_t to,
+                                                                              int limit) {
+  return withDb([&](sqlite3* db) { return pageOfSessions(db, from, to, limit, &label); });
+}
+
+std::expected<std::vector<Session>, std::string> Store::pageOfSessions(sqlite3* db, std::int64_t from, std::int64_t to,
+                                                                       int limit, const std::string* label) {
+  // The inner query finds the start of the limit-th newest row from an index
+  // alone (by label, the (label, started_at) one); every row from that second
+  // on belongs to the page. Fewer rows than the limit: the page runs down to
+  // `from`.
+  const std::string ofLabel = label != nullptr ? "label = ?4 AND " : "";
+  auto query = Statement::prepare(
+      db, "SELECT " + columns + " FROM sessions\nWHERE " + ofLabel +
+              "started_at < ?2 AND started_at >= coalesce(\n"
+              "  (SELECT started_at FROM sessions WHERE " + ofLabel +
+              "started_at >= ?1 AND started_at < ?2\n"
+              "   ORDER BY started_at DESC LIMIT 1 OFFSET ?3 - 1), ?1)\n"
+              "ORDER BY started_at DESC, id DESC");
+  if (!query) return std::unexpected(query.error());
+  query->bind(1, from).bind(2, to).bind(3, std::int64_t{limit});
+  if (label != nullptr) query->bind(4, std::string_view(*label));
+  return collectRows(*query, sessionAt);
 }
 
 std::expected<std::vector<Session>, std::string> Store::AllSessions() {

@@ -82,6 +82,22 @@ std::string localIsoTime(std::int64_t t) {
   return localText(t, "%Y-%m-%dT%H:%M:%S") + zone.data();
 }
 
+std::int64_t localDayNumber(std::int64_t t) {
+  // Howard Hinnant's days_from_civil.
+  const std::tm parts = localParts(t);
+  const std::int64_t month = parts.tm_mon + 1;
+  const std::int64_t year = static_cast<std::int64_t>(parts.tm_year) + 1900 - (month <= 2 ? 1 : 0);
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + parts.tm_mday - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+// A local day lasts 23 to 25 hours (a whole day where a zone skipped one):
+// 36 hours on always lands inside a later date, and the first that follows.
+std::int64_t nextLocalDayStart(std::int64_t dayStart) { return localDayStart(dayStart + 36 * 3600); }
+
 int weekdayMon(std::int64_t t) { return (localParts(t).tm_wday + 6) % 7; }
 
 }  // namespace velmo

@@ -31,6 +31,13 @@ std::string localFileStamp(std::int64_t t);
 // t as local ISO 8601 time with the zone's offset, e.g. 2026-12-16T09:30:00+01:00.
 std::string localIsoTime(std::int64_t t);
 
+// t's local date as a day count (days since 1970-01-01 in the proleptic
+// Gregorian calendar): the difference of two is the dates' distance.
+std::int64_t localDayNumber(std::int64_t t);
+
+// The first instant of the local date after the one that starts at dayStart.
+std::int64_t nextLocalDayStart(std::int64_t dayStart);
+
 // Weekday of t's local date: Monday 0 through Sunday 6.
 int weekdayMon(std::int64_t t);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace velmo {
 
@@ -45,6 +46,22 @@ struct LabelTotal {
   std::int64_t Sessions = 0;
 
   bool operator==(const LabelTotal&) const = default;
+};
+
+// Focus time over a range of dates: its sum, its days and where it went.
+struct Report {
+  std::int64_t TotalSec = 0;
+  std::int64_t Sessions = 0;
+  // Calendar days of the range up to today, from the first session's date
+  // on when the range begins before it: what the daily average divides by.
+  std::int64_t Days = 0;
+  std::int64_t DailyAverageSec = 0;
+  // Days whose focus time reached the daily goal; 0 without a goal.
+  std::int64_t GoalDays = 0;
+  // Per label, the empty label ("No label") included, most seconds first.
+  std::vector<LabelTotal> Labels;
+
+  bool operator==(const Report&) const = default;
 };
 
 // What an import did: sessions stored, and sessions left out as already there.

@@ -35,6 +35,8 @@ constexpr const char* schema =
     // alone. Without it, sessions inserted out of time order cost a random
     // table read each (3 s instead of 0.2 s for all of a million sessions).
     "CREATE INDEX IF NOT EXISTS idx_sessions_started_label ON sessions(started_at, label, duration_sec);\n"
+    // Added with reports: the history of one label pages through this.
+    "CREATE INDEX IF NOT EXISTS idx_sessions_label_started ON sessions(label, started_at);\n"
     "CREATE TABLE IF NOT EXISTS settings (\n"
     "  key TEXT PRIMARY KEY,\n"
     "  value TEXT NOT NULL\n"

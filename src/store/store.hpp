@@ -46,6 +46,9 @@ class Store {
   // first `limit` (at least 1) and the rest of the start second the last of
   // them falls in, so that a page never splits one second.
   std::expected<std::vector<Session>, std::string> ListSessions(std::int64_t from, std::int64_t to, int limit);
+  // The same, of the sessions with this label only ("" for those without).
+  std::expected<std::vector<Session>, std::string> ListSessionsWithLabel(const std::string& label, std::int64_t from,
+                                                                         std::int64_t to, int limit);
   // Every session, oldest first (by start, then id).
   std::expected<std::vector<Session>, std::string> AllSessions();
   // Writes the start, end, duration and label of session s.ID; its planned
@@ -64,6 +67,10 @@ class Store {
   std::expected<std::vector<LabelTotal>, std::string> GetLabelTotals(std::int64_t from, std::int64_t to);
   // Distinct non-empty labels, the one of the latest start first.
   std::expected<std::vector<std::string>, std::string> GetRecentLabels(int limit);
+
+  // The report of the sessions with from <= start < to; a day counts as a
+  // goal day when its sessions sum to dailyGoalSec or more (0: no goal).
+  std::expected<Report, std::string> GetReport(std::int64_t from, std::int64_t to, std::int64_t dailyGoalSec);
 
   std::expected<std::vector<DayTotal>, std::string> GetDailyTotals(std::int64_t from, std::int64_t to);
   std::expected<std::vector<DayTotal>, std::string> GetContributions(int days);
@@ -102,6 +109,11 @@ class Store {
   std::int64_t tick();
   std::expected<std::int64_t, std::string> mergeLocked(sqlite3* db, std::vector<sync::Operation> ops,
                                                        const std::string& self);
+  std::expected<Report, std::string> reportLocked(sqlite3* db, std::int64_t from, std::int64_t to,
+                                                 std::int64_t dailyGoalSec);
+  // ListSessions' page, of one label only when `label` is given.
+  std::expected<std::vector<Session>, std::string> pageOfSessions(sqlite3* db, std::int64_t from, std::int64_t to,
+                                                                  int limit, const std::string* label);
   // The kept totals, rebuilt first when another connection wrote or the day changed.
   std::expected<FocusTotals*, std::string> freshTotals(sqlite3* db);
   std::expected<std::vector<DayTotal>, std::string> recentDailyTotals(sqlite3* db, std::int64_t from);

@@ -14,6 +14,7 @@ import { NavigationPill } from "./NavigationPill";
 import { announceRecovery } from "./recoveryNotice";
 import { ScreenArea } from "./ScreenArea";
 import { preloadScreens } from "./screens";
+import { useCoach } from "./useCoach";
 import { useShortcuts } from "./useShortcuts";
 
 const persistTimer = () => useTimerStore.getState().persist();
@@ -25,6 +26,7 @@ const persistTimer = () => useTimerStore.getState().persist();
 export function AppFrame() {
   // First, so the keys work in both layouts and are live before `restore`.
   useShortcuts();
+  useCoach();
   const hydrate = useAppearanceStore((s) => s.hydrate);
   const mini = useMiniModeStore((s) => s.mini);
   const location = useLocation();

@@ -1,10 +1,16 @@
 import { m } from "framer-motion";
 import { Maximize2, Pause, Play } from "lucide-react";
 import { BackgroundLayer } from "@/features/backdrop/BackgroundLayer";
+import { GoalLine } from "@/features/goals/GoalProgress";
+import { useRunSeconds } from "@/features/timer/useRunSeconds";
 import { ClockText } from "@/features/timer/ClockText";
 import { useClockText } from "@/features/timer/useClockText";
 import { useTimerStore } from "@/features/timer/timerStore";
 import { useMiniModeStore } from "@/lib/miniModeStore";
+
+function CompactGoalLine() {
+  return <GoalLine runSec={useRunSeconds()} />;
+}
 
 function CompactClock() {
   return (
@@ -31,6 +37,7 @@ export function CompactTimer() {
     >
       <BackgroundLayer />
       <CompactClock />
+      <CompactGoalLine />
       <div className="flex gap-1 [--velmo-drag:no-drag]">
         <button
           type="button"

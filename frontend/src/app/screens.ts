@@ -2,8 +2,8 @@ import type { ComponentType } from "react";
 import { shaderBackdrop } from "@/features/backdrop/BackgroundLayer";
 import { loadHistoryAhead } from "@/features/history/historyStore";
 import { askStatsAhead } from "@/features/stats/statsAnswers";
-import { TimerScreen } from "@/features/timer/TimerScreen";
 import { lazyComponent } from "@/lib/lazyComponent";
+import { HomeScreen } from "./HomeScreen";
 
 type ScreenEntry = {
   path: string;
@@ -25,7 +25,7 @@ const ignoreFailure = (loading: Promise<unknown>) => void loading.catch(() => {}
  * when idle or when the user heads for them, whichever is first.
  */
 export const SCREENS: readonly ScreenEntry[] = [
-  { path: "/", Screen: TimerScreen, prepare: () => {} },
+  { path: "/", Screen: HomeScreen, prepare: () => {} },
   {
     path: "/stats",
     Screen: stats.Component,

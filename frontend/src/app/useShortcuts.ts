@@ -1,5 +1,7 @@
 import { useEffect } from "react";
 import { useLocation, useNavigate } from "react-router";
+import { useBreakStore } from "@/features/breaks/breakStore";
+import { useTimerStore } from "@/features/timer/timerStore";
 import { prepareScreen } from "./screens";
 import { STOPWATCH_ACTIONS } from "./stopwatchActions";
 import { toggleFullscreen } from "./toggleFullscreen";
@@ -20,9 +22,16 @@ const KEY_ACTIONS = new Map<string, KeyAction>([
   ["r", STOPWATCH_ACTIONS.reset],
   ["l", STOPWATCH_ACTIONS.lap],
   ["m", STOPWATCH_ACTIONS.compact],
+  ["p", () => useTimerStore.getState().cyclePlan()],
   ["s", (go) => go("/stats")],
   ["h", (go) => go("/history")],
-  ["escape", (go) => go("/")],
+  [
+    "escape",
+    (go) => {
+      useBreakStore.getState().dismiss();
+      go("/");
+    },
+  ],
   ["f", () => toggleFullscreen()],
 ]);
 

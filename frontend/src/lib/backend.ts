@@ -32,6 +32,19 @@ export type ExportResult = { path: string; count: number };
 
 export type ImportResult = { added: number; skipped: number };
 
+/** A range's focus: sum, days (what the average divides by), goal days and labels ("" is none). */
+export type Report = {
+  totalSec: number;
+  sessions: number;
+  days: number;
+  dailyAverageSec: number;
+  goalDays: number;
+  labels: LabelTotal[];
+};
+
+/** A stretch without input while the stopwatch ran: when it began, and its length (sleep left out). */
+export type IdleStretch = { startedAt: number; lengthMs: number };
+
 export type ExportFormat = "csv" | "json";
 
 /**
@@ -82,7 +95,13 @@ export type BackendApi = {
   /** Totals of the local days with focus among sessions starting in [from, to], both ends included. */
   GetDailyTotals(from: number, to: number): Promise<DayTotal[]>;
   GetGlobalShortcut(): Promise<ShortcutStatus>;
+  /** Whether idle time can be read here; then watches for it while the stopwatch runs (0 minutes: stops). */
+  WatchIdle(minutes: number, runId: number): Promise<boolean>;
+  /** The idle stretch that ended since the last call, if any. */
+  TakeIdleStretch(): Promise<IdleStretch | null>;
   GetLabelTotals(from: number, to: number): Promise<LabelTotal[]>;
+  GetMinuteMs(): Promise<number>;
+  GetReport(from: number, to: number, dailyGoalSec: number): Promise<Report>;
   GetRecentLabels(limit: number): Promise<string[]>;
   GetRecoveryReport(): Promise<RecoveryReport | null>;
   GetSettings(): Promise<SettingsMap>;
@@ -93,9 +112,12 @@ export type BackendApi = {
   ImportWallpaper(): Promise<Wallpaper>;
   /** Sessions with from <= startedAt < to, newest first; never splits one start second. */
   ListSessions(from: number, to: number, limit: number): Promise<Session[]>;
+  ListSessionsWithLabel(label: string, from: number, to: number, limit: number): Promise<Session[]>;
   ListWallpapers(): Promise<Wallpaper[]>;
   /** The stopwatch's state as a JSON text, at each change (see app/desktopLink). */
   ReportStopwatch(report: string): Promise<null>;
+  /** A desktop notification; buttons by name: "take-break", "keep-going", "pause". */
+  Notify(id: string, title: string, body: string, buttons: string[]): Promise<null>;
   RestoreSession(session: Session): Promise<Session>;
   SaveSession(session: Session): Promise<Session>;
   SetDeviceName(name: string): Promise<SyncStatus>;
@@ -153,6 +175,14 @@ export const GetContributions = (days: number) => call("GetContributions", days)
 export const GetDailyTotals = (from: number, to: number) => call("GetDailyTotals", from, to);
 export const GetGlobalShortcut = () => call("GetGlobalShortcut");
 export const GetLabelTotals = (from: number, to: number) => call("GetLabelTotals", from, to);
+export const GetMinuteMs = () => call("GetMinuteMs");
+export const GetReport = (from: number, to: number, dailyGoalSec: number) => call("GetReport", from, to, dailyGoalSec);
+export const ListSessionsWithLabel = (label: string, from: number, to: number, limit: number) =>
+  call("ListSessionsWithLabel", label, from, to, limit);
+export const Notify = (id: string, title: string, body: string, buttons: string[]) =>
+  call("Notify", id, title, body, buttons);
+export const TakeIdleStretch = () => call("TakeIdleStretch");
+export const WatchIdle = (minutes: number, runId: number) => call("WatchIdle", minutes, runId);
 export const GetRecentLabels = (limit: number) => call("GetRecentLabels", limit);
 export const GetRecoveryReport = () => call("GetRecoveryReport");
 export const GetSettings = () => call("GetSettings");

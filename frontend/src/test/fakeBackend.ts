@@ -14,7 +14,9 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
     GetDailyTotals: vi.fn(async () => []),
     GetGlobalShortcut: vi.fn(async () => ({ accelerator: "", state: "off" as const, message: "" })),
     GetLabelTotals: vi.fn(async () => []),
+    GetMinuteMs: vi.fn(async () => 60_000),
     GetRecentLabels: vi.fn(async () => []),
+    GetReport: vi.fn(async () => ({ totalSec: 0, sessions: 0, days: 0, dailyAverageSec: 0, goalDays: 0, labels: [] })),
     GetRecoveryReport: vi.fn(async () => null),
     GetSettings: vi.fn(async () => ({})),
     GetSummary: vi.fn(async () => ({
@@ -30,8 +32,10 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
     ImportSessions: vi.fn(async () => null),
     ImportWallpaper: vi.fn(async () => ({ name: "", url: "" })),
     ListSessions: vi.fn(async () => []),
+    ListSessionsWithLabel: vi.fn(async () => []),
     ListWallpapers: vi.fn(async () => []),
     ReportStopwatch: vi.fn(async () => null),
+    Notify: vi.fn(async () => null),
     RestoreSession: vi.fn(async (session: Session) => session),
     SaveSession: vi.fn(async (session) => ({ ...session, id: 1 })),
     SetDeviceName: vi.fn(async (name: string) => ({ ...SYNC_OFF, deviceName: name })),
@@ -42,7 +46,9 @@ export function installFakeBackend(overrides: Partial<BackendApi> = {}) {
     })),
     SetSetting: vi.fn(async () => null),
     StopSync: vi.fn(async () => SYNC_OFF),
+    TakeIdleStretch: vi.fn(async () => null),
     UpdateSession: vi.fn(async (session: Session) => ({ ...session, endedAt: session.startedAt + session.durationSec })),
+    WatchIdle: vi.fn(async () => false),
     ...overrides,
   } satisfies BackendApi;
   window.velmo = { App: api };

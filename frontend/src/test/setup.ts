@@ -2,9 +2,11 @@ import "@testing-library/jest-dom/vitest";
 import { cleanup } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterAll, afterEach, vi } from "vitest";
+import { resetBreakStore } from "@/features/breaks/breakStore";
 import { resetHistoryStore } from "@/features/history/historyStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 import { resetAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { resetCoachSettings } from "@/lib/coach/coachSettings";
 import { resetMiniModeStore } from "@/lib/miniModeStore";
 
 // Every test starts from a fresh page: nothing mounted, the page-wide stores
@@ -16,6 +18,8 @@ afterEach(() => {
   resetMiniModeStore();
   resetAppearanceStore();
   resetHistoryStore();
+  resetBreakStore();
+  resetCoachSettings();
   localStorage.clear();
   vi.useRealTimers();
 });

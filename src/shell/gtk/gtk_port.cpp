@@ -9,6 +9,7 @@
 
 #include "shell/gtk/file_filter.hpp"
 #include "shell/gtk/main_thread.hpp"
+#include "shell/gtk/notify/desktop_notifications.hpp"
 #include "shell/pixbuf/picture_scaler.hpp"
 
 namespace velmo::gtk {
@@ -381,6 +382,16 @@ void GtkPort::finishDialog(FileAnswer answer) {
   }
   if (promise != nullptr) promise->set_value(std::move(answer));
 }
+
+void GtkPort::notify(const Notification& notification) {
+  post([this, notification] {
+    if (GtkApplication* application = gtk_window_get_application(window_)) {
+      sendNotification(G_APPLICATION(application), notification);
+    }
+  });
+}
+
+std::expected<std::int64_t, std::string> GtkPort::idleMs() { return idleTime_.idleMs(); }
 
 std::expected<PictureSize, std::string> GtkPort::pictureSize(const std::string& path) {
   return pixbuf::pictureSize(path);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/port.hpp"
+#include "shell/gtk/idle/desktop_idle_time.hpp"
 
 namespace velmo::gtk {
 
@@ -62,6 +63,8 @@ class GtkPort final : public ShellPort {
   void centreWindow() override;
   void setAlwaysOnTop(bool onTop) override;
   std::expected<std::vector<ScreenInfo>, std::string> screens() override;
+  void notify(const Notification& notification) override;
+  std::expected<std::int64_t, std::string> idleMs() override;
   std::expected<PictureSize, std::string> pictureSize(const std::string& path) override;
   std::expected<void, std::string> writeScaledPicture(const std::string& from, const std::string& to,
                                                       PictureSize size) override;
@@ -116,6 +119,7 @@ class GtkPort final : public ShellPort {
   GtkWindow* window_;
   DesktopHooks desktop_;
   const FileDialogAnswers fileDialogAnswers_;
+  DesktopIdleTime idleTime_;
   std::mutex queueMutex_;
   bool closed_ = false;     // guarded by queueMutex_
   std::mutex dialogMutex_;  // one file dialog at a time

@@ -22,6 +22,7 @@
 #include "shell/gtk/gpu_less_renderer.hpp"
 #include "shell/gtk/graceful_close.hpp"
 #include "shell/gtk/gtk_port.hpp"
+#include "shell/gtk/notify/desktop_notifications.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/panel/panel_icon.hpp"
@@ -183,6 +184,7 @@ class Session {
     // GTK centres the content area; once the window manager has framed the
     // window, centre the whole frame as every later centring does.
     g_signal_connect(widgets_.window, "map-event", G_CALLBACK(centreOnFirstMap), &port_);
+    addNotificationActions(application, widgets_.window, widgets_.view);
     gtk_widget_show_all(GTK_WIDGET(widgets_.window));
     webkit_web_view_load_uri(widgets_.view, kStartUri);
     startup_ = std::thread([this] { app_.startup(port_); });

@@ -11,6 +11,7 @@ import {
 import { GetVersion, ImportWallpaper } from "@/lib/backend";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { BackgroundTile } from "./BackgroundTile";
+import { CoachSettings } from "./CoachSettings";
 import { ImportedThumbnail } from "./ImportedThumbnail";
 import { ShaderEditor } from "./ShaderEditor";
 import { SyncSection } from "./SyncSection";
@@ -98,6 +99,7 @@ export function SettingsScreen() {
 
       <SyncSection />
       <DesktopSettings />
+      <CoachSettings />
 
       <footer className="pt-4 text-center text-xs text-white/40">
         {version.status === "answered" && version.value ? `Velmo v${version.value}` : "Velmo"}

@@ -16,7 +16,15 @@ function heatMapSummary(columns: DayCell[][]): string {
  * Plain elements with native tooltips: a year of cells stays cheap to draw.
  * The cells are hidden from assistive technology, which reads the summary.
  */
-export const ActivityHeatMap = memo(function ActivityHeatMap({ columns }: { columns: DayCell[][] }) {
+export const ActivityHeatMap = memo(function ActivityHeatMap({
+  columns,
+  goalSec = 0,
+}: {
+  columns: DayCell[][];
+  /** Days at or past it carry a ring; 0 is no goal. */
+  goalSec?: number;
+}) {
+  const goalMet = (cell: DayCell) => goalSec > 0 && cell.seconds >= goalSec;
   return (
     <>
       <p className="sr-only">{heatMapSummary(columns)}</p>
@@ -25,8 +33,12 @@ export const ActivityHeatMap = memo(function ActivityHeatMap({ columns }: { colu
           {column.map((cell) => (
             <div
               key={cell.date}
-              title={`${cell.date}: ${formatDuration(cell.seconds)}`}
-              className={mergeClassNames("size-3 rounded-sm", HEAT_CLASSES[heatLevel(cell.seconds)])}
+              title={`${cell.date}: ${formatDuration(cell.seconds)}${goalMet(cell) ? " · goal met" : ""}`}
+              className={mergeClassNames(
+                "size-3 rounded-sm",
+                HEAT_CLASSES[heatLevel(cell.seconds)],
+                goalMet(cell) && "ring-1 ring-white/70",
+              )}
             />
           ))}
         </div>

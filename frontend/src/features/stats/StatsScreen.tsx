@@ -2,6 +2,8 @@ import { useMemo, useState, type ReactNode } from "react";
 import { GlassCard } from "@/components/GlassCard";
 import { CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import type { DayTotal, Summary } from "@/lib/backend";
+import { useCoachSettings } from "@/lib/coach/coachSettings";
+import { goalDaysInARow } from "@/lib/coach/goalDays";
 import { formatDuration } from "@/lib/formats";
 import { useFollowedAnswer } from "@/lib/useBackendAnswer";
 import { ActivityHeatMap } from "./ActivityHeatMap";
@@ -36,8 +38,10 @@ function SectionCard({ title, contentClassName, children }: SectionCardProps) {
 }
 
 /** The six figures; zeros until the summary arrives. */
-function SummaryFigures({ summary }: { summary: Partial<Summary> | undefined }) {
+function SummaryFigures({ summary, days }: { summary: Partial<Summary> | undefined; days: DayTotal[] }) {
   const streak = summary?.streakDay ?? 0;
+  const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
+  const goalRun = useMemo(() => goalDaysInARow(buildDayMap(days), goalMinutes, new Date()), [days, goalMinutes]);
   return (
     <>
       <div className="grid grid-cols-2 gap-4 sm:grid-cols-4">
@@ -46,8 +50,9 @@ function SummaryFigures({ summary }: { summary: Partial<Summary> | undefined }) 
         <FigureCard title="This month" value={formatDuration(summary?.monthSec ?? 0)} />
         <FigureCard title="All time" value={formatDuration(summary?.totalSec ?? 0)} />
       </div>
-      <div className="grid grid-cols-2 gap-4">
+      <div className={goalMinutes > 0 ? "grid grid-cols-3 gap-4" : "grid grid-cols-2 gap-4"}>
         <FigureCard title="Current streak" value={`${streak} day${streak === 1 ? "" : "s"}`} />
+        {goalMinutes > 0 && <FigureCard title="Goal days in a row" value={`${goalRun} day${goalRun === 1 ? "" : "s"}`} />}
         <FigureCard title="Sessions" value={String(summary?.sessions ?? 0)} />
       </div>
     </>
@@ -56,6 +61,7 @@ function SummaryFigures({ summary }: { summary: Partial<Summary> | undefined }) 
 
 /** The 30-day chart and the year's heat map; empty until the day totals arrive. */
 function DayCharts({ days }: { days: DayTotal[] }) {
+  const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
   const { columns, series } = useMemo(() => {
     const dayMap = buildDayMap(days);
     const now = new Date();
@@ -67,7 +73,7 @@ function DayCharts({ days }: { days: DayTotal[] }) {
         <FocusChart series={series} />
       </SectionCard>
       <SectionCard title="Activity" contentClassName="flex gap-1 overflow-x-auto pb-2">
-        <ActivityHeatMap columns={columns} />
+        <ActivityHeatMap columns={columns} goalSec={goalMinutes * 60} />
       </SectionCard>
     </>
   );
@@ -95,7 +101,10 @@ export function StatsScreen() {
         </p>
       )}
       {summary.status !== "failed" && (
-        <SummaryFigures summary={summary.status === "answered" ? (summary.value ?? undefined) : undefined} />
+        <SummaryFigures
+          summary={summary.status === "answered" ? (summary.value ?? undefined) : undefined}
+          days={days.status === "answered" ? (days.value ?? NO_DAYS) : NO_DAYS}
+        />
       )}
       {days.status !== "failed" && <DayCharts days={days.status === "answered" ? (days.value ?? NO_DAYS) : NO_DAYS} />}
       <TopLabelsCard />

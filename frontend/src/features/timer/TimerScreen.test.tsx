@@ -39,7 +39,7 @@ describe("TimerScreen", () => {
     await user.click(button("Lap (L)"));
     expect(useTimerStore.getState().laps).toEqual([]);
     expect(screen.queryByRole("list", { name: "Laps" })).toBeNull();
-    expect(screen.getByText("Space play/pause · R reset · L lap · M mini · S stats · H history · F fullscreen")).toBeVisible();
+    expect(screen.getByText("Space play/pause · R reset · L lap · P plan · M mini · S stats · H history · F fullscreen")).toBeVisible();
   });
 
   it("runs from the Play button and redraws the clock within a quarter second", async () => {

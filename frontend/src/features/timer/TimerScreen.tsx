@@ -1,3 +1,4 @@
+import type { ReactNode } from "react";
 import { AnimatePresence, m } from "framer-motion";
 import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
 import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
@@ -8,13 +9,15 @@ import { textShadowCss, type TextShadow } from "./ClockShadow";
 import { ClockText } from "./ClockText";
 import { ControlButton } from "./ControlButton";
 import { LabelField } from "./LabelField";
+import { Overtime, PlanField } from "./PlanField";
 import { RollingDigits } from "./RollingDigits";
 import type { Lap } from "./timerRecord";
 import { useTimerStore } from "./timerStore";
 import { useClockText } from "./useClockText";
+import { useRunSeconds } from "./useRunSeconds";
 import { useTimeOfDay } from "./useTimeOfDay";
 
-const HINT = "Space play/pause · R reset · L lap · M mini · S stats · H history · F fullscreen";
+const HINT = "Space play/pause · R reset · L lap · P plan · M mini · S stats · H history · F fullscreen";
 
 function TimeOfDay() {
   const text = useTimeOfDay();
@@ -125,13 +128,36 @@ function LapList() {
   );
 }
 
-export function TimerScreen() {
+/** Quiet lines under the clock: the time over the plan, and what the app adds (today's goal). */
+function UnderClock({ extra }: { extra?: (runSec: number) => ReactNode }) {
+  const runSec = useRunSeconds();
+  return (
+    <>
+      <Overtime runSec={runSec} />
+      {extra?.(runSec)}
+    </>
+  );
+}
+
+type TimerScreenProps = {
+  /** More quiet lines under the clock, from the run's whole seconds. */
+  underClock?: (runSec: number) => ReactNode;
+  /** Shown below the controls instead of nothing (a break's countdown). */
+  aside?: ReactNode;
+};
+
+export function TimerScreen({ underClock, aside }: TimerScreenProps = {}) {
   return (
     <div className="flex min-h-screen flex-col items-center justify-center gap-14 px-6 text-white">
       <TimeOfDay />
       <Clock />
+      <UnderClock extra={underClock} />
       <Controls />
-      <LabelField />
+      <div className="flex items-center gap-2">
+        <LabelField />
+        <PlanField />
+      </div>
+      {aside}
       <LapList />
       {/* Placed by its own insets: placed where the column would put it, it was
           painted again with every change of the clock above. */}

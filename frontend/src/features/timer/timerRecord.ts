@@ -6,6 +6,7 @@ export type RestoredRun = {
   sessionStartUnix: number;
   laps: Lap[];
   label: string;
+  plannedMinutes: number;
 };
 
 const isFiniteNumber = (value: unknown): value is number =>
@@ -38,5 +39,7 @@ export function readTimerRecord(text: string): RestoredRun | "unreadable" | "unu
     sessionStartUnix: isFiniteNumber(record.sessionStartUnix) ? record.sessionStartUnix : 0,
     laps: Array.isArray(record.laps) && record.laps.every(isLap) ? record.laps : [],
     label: typeof record.label === "string" ? record.label : "",
+    plannedMinutes:
+      isFiniteNumber(record.plannedMinutes) && record.plannedMinutes >= 0 ? Math.floor(record.plannedMinutes) : 0,
   };
 }

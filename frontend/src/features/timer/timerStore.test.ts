@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
+import { planReached } from "./planReached";
 import { TIMER_STORAGE_KEY, useTimerStore } from "./timerStore";
 
 const T0 = new Date(2024, 2, 10, 9, 0, 0).getTime();
@@ -144,7 +145,7 @@ describe("autosave", () => {
     passes(1999);
     expect(localStorage.getItem(TIMER_STORAGE_KEY)).toBeNull();
     passes(1);
-    expect(record()).toEqual({ accumulatedMs: 2000, sessionStartUnix: S0, laps: [], label: "" });
+    expect(record()).toEqual({ accumulatedMs: 2000, sessionStartUnix: S0, laps: [], label: "", plannedMinutes: 0 });
     passes(2000);
     expect(record().accumulatedMs).toBe(4000);
 
@@ -219,5 +220,54 @@ describe("restore", () => {
     put(JSON.stringify({ accumulatedMs: 5000, sessionStartUnix: "x", laps: [{ index: "1" }], label: 7 }));
     timer().restore();
     expect(timer()).toMatchObject({ status: "paused", accumulatedMs: 5000, sessionStartUnix: 0, laps: [], label: "" });
+  });
+});
+
+describe("planned runs", () => {
+  it("P cycles off, 25, 50, 90; a typed plan goes on to the next larger", () => {
+    const seen: number[] = [];
+    for (let i = 0; i < 5; i++) {
+      useTimerStore.getState().cyclePlan();
+      seen.push(useTimerStore.getState().plannedMinutes);
+    }
+    expect(seen).toEqual([25, 50, 90, 0, 25]);
+    useTimerStore.getState().setPlan(40);
+    useTimerStore.getState().cyclePlan();
+    expect(useTimerStore.getState().plannedMinutes).toBe(50);
+  });
+
+  it("is reached once, also when paused before it and resumed, and saved with its plan", () => {
+    const reached = planReached();
+    timer().setPlan(25);
+    timer().toggle();
+    vi.advanceTimersByTime(20 * 60_000);
+    expect(reached(timer())).toBe(false);
+    timer().toggle(); // pause short of the plan
+    vi.advanceTimersByTime(60 * 60_000);
+    expect(reached(timer())).toBe(false);
+    timer().toggle();
+    vi.advanceTimersByTime(5 * 60_000);
+    expect(reached(timer())).toBe(true);
+    timer().toggle();
+    timer().toggle();
+    vi.advanceTimersByTime(60_000);
+    expect(reached(timer())).toBe(false);
+    timer().reset();
+    expect(backend.SaveSession).toHaveBeenCalledWith(
+      expect.objectContaining({ durationSec: 26 * 60, plannedSec: 25 * 60, completed: true }),
+    );
+  });
+
+  it("leaves an idle stretch out of a running or a paused run, never below zero", () => {
+    timer().toggle();
+    vi.advanceTimersByTime(30 * 60_000);
+    const run = timer().sessionStartUnix;
+    timer().leaveOut(20 * 60_000, run);
+    expect(timer().elapsedMs()).toBe(10 * 60_000);
+    timer().leaveOut(60_000, run + 1); // another run's stretch
+    expect(timer().elapsedMs()).toBe(10 * 60_000);
+    timer().toggle();
+    timer().leaveOut(60 * 60_000, run);
+    expect(timer().elapsedMs()).toBe(0);
   });
 });

@@ -1,4 +1,6 @@
 import { create } from "zustand";
+import { minute } from "@/lib/coach/minute";
+import { announceRunSaved } from "@/lib/coach/runEvents";
 import { announceAwayTime, stopWatchingAwayTime, takeAwayTime, watchAwayTime } from "./awayTime";
 import { saveFinishedRun } from "./sessionOutbox";
 import { readTimerRecord, type Lap } from "./timerRecord";
@@ -22,6 +24,8 @@ type TimerData = {
   sessionStartUnix: number;
   laps: Lap[];
   label: string;
+  /** Planned length of the run in minutes; 0 is no plan. Kept across runs, like the label. */
+  plannedMinutes: number;
 };
 
 type TimerActions = {
@@ -32,6 +36,13 @@ type TimerActions = {
   lap(): void;
   reset(): void;
   setLabel(text: string): void;
+  setPlan(minutes: number): void;
+  /** Off, 25, 50, 90 and round again; a typed length goes on to the next larger. */
+  cyclePlan(): void;
+  /** The planned length in ms; 0 without a plan. */
+  plannedMs(): number;
+  /** Takes a stretch of idle time out of the run, if the same run is still on. */
+  leaveOut(ms: number, sessionStartUnix: number): void;
   /** Counts time away the stopwatch left out, if the same run is still on. */
   addAwayTime(ms: number, sessionStartUnix: number): void;
   restore(): void;
@@ -46,7 +57,9 @@ export const IDLE_TIMER = {
   accumulatedMs: 0,
   sessionStartUnix: 0,
   laps: [] as Lap[],
-} as const satisfies Omit<TimerData, "label">;
+} as const satisfies Omit<TimerData, "label" | "plannedMinutes">;
+
+export const PLAN_CHOICES = [0, 25, 50, 90] as const;
 
 const nowUnix = () => Math.floor(Date.now() / 1000);
 
@@ -66,7 +79,7 @@ export const useTimerStore = create<TimerState>()((set, get) => {
       localStorage.removeItem(TIMER_STORAGE_KEY);
       return;
     }
-    const record = { accumulatedMs: elapsed, sessionStartUnix, laps, label };
+    const record = { accumulatedMs: elapsed, sessionStartUnix, laps, label, plannedMinutes: get().plannedMinutes };
     localStorage.setItem(TIMER_STORAGE_KEY, JSON.stringify(record));
   }
 
@@ -88,6 +101,7 @@ export const useTimerStore = create<TimerState>()((set, get) => {
   return {
     ...IDLE_TIMER,
     label: "",
+    plannedMinutes: 0,
 
     elapsedMs() {
       const { status, accumulatedMs, startedAt } = get();
@@ -129,31 +143,63 @@ export const useTimerStore = create<TimerState>()((set, get) => {
 
     reset() {
       noticeAwayTime();
-      const { elapsedMs, sessionStartUnix, label } = get();
+      const { elapsedMs, sessionStartUnix, label, plannedMs } = get();
       const elapsed = elapsedMs();
-      if (elapsed >= MIN_SAVE_MS) {
-        const durationSec = Math.round(elapsed / 1000);
+      const planned = plannedMs();
+      // The shortest saved run is a minute (shortened with the test build's minutes).
+      const run =
+        elapsed >= (MIN_SAVE_MS / 60_000) * minute()
+          ? {
+              durationSec: Math.round(elapsed / 1000),
+              plannedSec: Math.round(planned / 1000),
+              completed: planned > 0 && elapsed >= planned,
+            }
+          : undefined;
+      if (run) {
         const endedAt = nowUnix();
-        const session = {
-          id: 0,
-          startedAt: sessionStartUnix || endedAt - durationSec,
-          endedAt,
-          durationSec,
-          plannedSec: 0,
-          label: label.trim(),
-          completed: false,
-        };
         // Into the outbox before the record goes, so the run is never nowhere.
-        void saveFinishedRun(session);
+        void saveFinishedRun({
+          id: 0,
+          startedAt: sessionStartUnix || endedAt - run.durationSec,
+          endedAt,
+          ...run,
+          label: label.trim(),
+        });
       }
       stopWatchingAwayTime();
       stopAutosave();
       localStorage.removeItem(TIMER_STORAGE_KEY);
       set(IDLE_TIMER);
+      if (run) announceRunSaved(run);
     },
 
     setLabel(text) {
       set({ label: text });
+      persistTimer();
+    },
+
+    setPlan(minutes) {
+      set({ plannedMinutes: minutes });
+      persistTimer();
+    },
+
+    cyclePlan() {
+      const current = get().plannedMinutes;
+      get().setPlan(PLAN_CHOICES.find((choice) => choice > current) ?? 0);
+    },
+
+    plannedMs() {
+      return get().plannedMinutes * minute();
+    },
+
+    leaveOut(ms, sessionStartUnix) {
+      const run = get();
+      if (run.status === "idle" || run.sessionStartUnix !== sessionStartUnix) return;
+      // From the finished stretches when they hold it, else the running one
+      // starts later: either way the elapsed time drops by exactly `ms`.
+      const taken = Math.min(ms, run.elapsedMs());
+      if (run.status === "running") set({ startedAt: run.startedAt + taken });
+      else set({ accumulatedMs: run.accumulatedMs - taken });
       persistTimer();
     },
 
@@ -184,5 +230,5 @@ export const useTimerStore = create<TimerState>()((set, get) => {
 export function resetTimerStore() {
   stopAutosave();
   stopWatchingAwayTime();
-  useTimerStore.setState({ ...IDLE_TIMER, label: "" });
+  useTimerStore.setState({ ...IDLE_TIMER, label: "", plannedMinutes: 0 });
 }

@@ -1,0 +1,29 @@
+import { useCoachSettings } from "@/lib/coach/coachSettings";
+import { goalProgressText } from "./goalProgress";
+import { todayTotalSec, useTodayFocus } from "./todayFocus";
+
+/** Today's progress under the clock, quietly; nothing without a daily goal. */
+export function GoalProgress({ runSec }: { runSec: number }) {
+  const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
+  useTodayFocus((s) => s.storedSec);
+  if (goalMinutes <= 0) return null;
+  return <p className="-mt-10 text-sm text-white/50">{goalProgressText(todayTotalSec(runSec), goalMinutes)}</p>;
+}
+
+/** The compact strip's thin progress line along its bottom edge. */
+export function GoalLine({ runSec }: { runSec: number }) {
+  const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
+  useTodayFocus((s) => s.storedSec);
+  if (goalMinutes <= 0) return null;
+  const share = Math.min(1, todayTotalSec(runSec) / (goalMinutes * 60));
+  return (
+    <div
+      role="progressbar"
+      aria-label="Daily goal"
+      aria-valuenow={Math.round(share * 100)}
+      className="absolute inset-x-0 bottom-0 h-0.5 bg-white/10"
+    >
+      <div className="h-full bg-emerald-400/80" style={{ width: `${share * 100}%` }} />
+    </div>
+  );
+}
