@@ -14,12 +14,13 @@
 namespace velmo::gtk {
 namespace {
 
-// Only the app's own files run, and pictures come only from its own origin
-// (imported ones by their address); inline styles are allowed because the
+// Only the app's own files run; pictures come from its own origin (imported
+// ones by their address) and from data: URLs, which the shader library
+// makes its noise texture from; inline styles are allowed because the
 // animation and toast libraries set them.
 constexpr const char* kContentSecurityPolicy =
     "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' blob:; font-src 'self' data:; connect-src 'self'; "
+    "img-src 'self' data: blob:; font-src 'self' data:; connect-src 'self'; "
     "worker-src 'self' blob:; object-src 'none'; base-uri 'self'; form-action 'none'; "
     "frame-ancestors 'none'";
 
