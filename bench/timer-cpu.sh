@@ -3,7 +3,8 @@
 # Xvfb display with openbox:
 #   [ROUNDS=N] bench/timer-cpu.sh [SECONDS [ROW...]]    (default 30 s, every row;
 #   rows: rolling rolling-floor rolling-look plain plain-look plain-react
-#   compact shader rest)
+#   compact shader rest shader-shown shader-minimised shader-covered
+#   shader-elsewhere)
 # Prints the CPU time of each whole process tree (app + WebKit's web and
 # network processes) over the window, as a share of one core, beside its
 # reference and the ratio, then the wake-ups of the same trees (their
@@ -21,6 +22,10 @@
 #   the same veil; the floor of that look in this web view. The "plain-react" row
 #   holds the plain digits against that clock drawn by a React page
 #   (startup/react-look.jsx): the floor of the look as a React page.
+#   The "shader-" rows hold a shader backdrop at rest against the bare static
+#   page, with the window in sight, minimised, fully covered by another
+#   window, and left on another workspace: out of sight it should cost what
+#   a still page costs.
 # ROUNDS (default 1) measures everything that many times, round after round,
 # and prints the medians, each round's figures below: on a shared virtual
 # machine single runs of the same build spread by a third.
@@ -137,23 +142,56 @@ window_of() {
   echo "$window"
 }
 
-# measure_velmo NAME HOME [KEY...]: starts Velmo in HOME, presses the keys
-# (none: left at rest), adds its figures to NAME's.
+# hide_window HOW WINDOW: puts WINDOW out of sight as a user would: HOW is
+# minimised, covered (under a window as large as the screen) or elsewhere
+# (openbox shows another of its four workspaces); shown leaves it in sight.
+# Sets `cover` to the covering window's process, if any.
+hide_window() {
+  cover=""
+  case "$1" in
+    minimised) xdotool windowminimize --sync "$2" ;;
+    covered)
+      start "" xmessage -geometry "$(xdotool getdisplaygeometry | tr ' ' x)+0+0" " "
+      cover=$started
+      # xmessage names no process on its window: found by its class.
+      wait_until 10 xdotool search --onlyvisible --class Xmessage || { echo "$0: no covering window" >&2; return 1; }
+      ;;
+    elsewhere) xdotool set_desktop 1 ;;
+  esac
+}
+
+# show_again HOW: undoes hide_window HOW for the next case.
+show_again() {
+  case "$1" in
+    covered) stop "$cover" ;;
+    elsewhere) xdotool set_desktop 0 ;;
+  esac
+}
+
+# measure_velmo NAME HOME SIGHT [KEY...]: starts Velmo in HOME, presses the
+# keys (none: left at rest), puts the window out of sight as SIGHT says (see
+# hide_window), adds its figures to NAME's.
 measure_velmo() {
-  local name="$1" home="$2" window
-  shift 2
+  local name="$1" home="$2" sight="$3" app window
+  shift 3
   echo "velmo: $name" >&2
   start "$home" "$velmo"
-  window="$(window_of "$started")"
+  app=$started
+  window="$(window_of "$app")"
   sleep "$settle_seconds"
   if [ $# -gt 0 ]; then
     xdotool windowactivate --sync "$window"
     xdotool key --delay 500 "$@"
     sleep 2
   fi
-  measure "$name" "$started"
+  if [ "$sight" != shown ]; then
+    hide_window "$sight" "$window"
+    sleep 2
+  fi
+  measure "$name" "$app"
   if [ -n "${VELMO_SHOT:-}" ]; then import -window root "${VELMO_SHOT%.png}-$name.png"; fi
-  stop "$started"
+  show_again "$sight"
+  stop "$app"
 }
 
 # measure_bare NAME [OPTION...]: adds the bare window's figures to NAME's
@@ -171,19 +209,24 @@ measure_bare() {
 
 # Each row: what Velmo runs, against which bare page, under which label.
 # A figure measured once serves every row that names it.
+shader_setting='background={"kind":"shader","value":"mesh"}'
 measure_velmo_case() {  # measure_velmo_case NAME
   case "$1" in
-    rolling) measure_velmo rolling "$(new_home)" space ;;
-    plain) measure_velmo plain "$(home_with_settings timerAnimation=false)" space ;;
-    compact) measure_velmo compact "$(new_home)" space m ;;
-    shader) measure_velmo shader "$(home_with_settings 'background={"kind":"shader","value":"mesh"}')" space ;;
-    rest) measure_velmo rest "$(new_home)" ;;
+    rolling) measure_velmo rolling "$(new_home)" shown space ;;
+    plain) measure_velmo plain "$(home_with_settings timerAnimation=false)" shown space ;;
+    compact) measure_velmo compact "$(new_home)" shown space m ;;
+    shader) measure_velmo shader "$(home_with_settings "$shader_setting")" shown space ;;
+    rest) measure_velmo rest "$(new_home)" shown ;;
+    shader-*) measure_velmo "$1" "$(home_with_settings "$shader_setting")" "${1#shader-}" ;;
   esac
 }
 declare -A velmo_case=([rolling]=rolling [rolling-floor]=rolling [rolling-look]=rolling [plain]=plain
-  [plain-look]=plain [plain-react]=plain [compact]=compact [shader]=shader [rest]=rest)
+  [plain-look]=plain [plain-react]=plain [compact]=compact [shader]=shader [rest]=rest
+  [shader-shown]=shader-shown [shader-minimised]=shader-minimised [shader-covered]=shader-covered
+  [shader-elsewhere]=shader-elsewhere)
 declare -A reference=([rolling]=ticking [rolling-floor]=sliding [rolling-look]=sliding_look [plain]=ticking
-  [plain-look]=clock_look [plain-react]=react_look [compact]=ticking [shader]=ticking [rest]=static)
+  [plain-look]=clock_look [plain-react]=react_look [compact]=ticking [shader]=ticking [rest]=static
+  [shader-shown]=static [shader-minimised]=static [shader-covered]=static [shader-elsewhere]=static)
 declare -A label=(
   [rolling]="running, rolling digits (default)"
   [rolling-floor]="  the same against a bare page sliding a digit"
@@ -194,6 +237,10 @@ declare -A label=(
   [compact]="running, compact mode"
   [shader]="running, Mesh Gradient shader backdrop"
   [rest]="at rest, timer screen (bare: static page)"
+  [shader-shown]="at rest, shader backdrop, window in sight"
+  [shader-minimised]="  the same, window minimised"
+  [shader-covered]="  the same, window covered by another"
+  [shader-elsewhere]="  the same, window on another workspace"
 )
 # bare_args REFERENCE: sets `args` to the bare window's options for it.
 wallpaper="$root/frontend/src/assets/wallpapers/lofi-cafe.jpg"
@@ -209,7 +256,8 @@ bare_args() {
 }
 
 rows=("${@:2}")
-[ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor rolling-look plain plain-look plain-react compact shader rest)
+[ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor rolling-look plain plain-look plain-react compact shader rest
+  shader-shown shader-minimised shader-covered shader-elsewhere)
 for row in "${rows[@]}"; do
   [ -n "${velmo_case[$row]:-}" ] || { echo "$0: unknown row $row (${!velmo_case[*]})" >&2; exit 2; }
 done

@@ -129,7 +129,8 @@ export type BackendApi = {
 
 declare global {
   interface Window {
-    velmo: { App: BackendApi };
+    /** Published by the shell; `windowSeen` as useWindowSeen.ts says. */
+    velmo: { App: BackendApi; windowSeen?: boolean };
   }
 }
 

@@ -29,6 +29,7 @@
 #include "shell/gtk/shortcut/global_shortcut.hpp"
 #include "shell/gtk/test_support.hpp"
 #include "shell/gtk/web_process_recovery.hpp"
+#include "shell/gtk/window_sight.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -144,6 +145,7 @@ struct Widgets {
     gtk_window_set_application(window, application);
     guardNavigation(view);
     enableDragRegions(view, window);
+    reportWindowSight(window, view);
     if (testSupport != nullptr) testSupport->allowAutomation(context, view);
   }
   ~Widgets() {

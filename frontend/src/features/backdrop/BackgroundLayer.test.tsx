@@ -6,6 +6,7 @@ import { PRESET_WALLPAPERS } from "@/lib/appearance/catalogues";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { quietRenderErrors } from "@/test/quietRenderErrors";
 import { BackgroundLayer, shaderBackdrop } from "./BackgroundLayer";
+import { WINDOW_SIGHT_EVENT } from "@/lib/useWindowSeen";
 
 const mounts = vi.hoisted(() => ({ count: 0 }));
 
@@ -38,6 +39,12 @@ vi.mock("@paper-design/shaders-react", () => {
 const propsOf = (testId: string) => JSON.parse(screen.getByTestId(testId).dataset.props!);
 const choose = (kind: "preset" | "custom" | "shader", value: string) =>
   act(() => useAppearanceStore.setState({ background: { kind, value } }));
+/** What the shell does as the window leaves sight or comes back. */
+const reportSight = (seen: boolean) =>
+  act(() => {
+    window.velmo.windowSeen = seen;
+    window.dispatchEvent(new Event(WINDOW_SIGHT_EVENT));
+  });
 
 type FakeContext = { lost: boolean };
 
@@ -115,6 +122,29 @@ describe("BackgroundLayer", () => {
     choose("shader", "warp");
     expect(screen.queryByTestId("swirl")).toBeNull();
     expect(mounts.count).toBe(2);
+  });
+
+  it("stops the shader while the window is out of sight and lets the same one go on", () => {
+    render(<BackgroundLayer />);
+    choose("shader", "mesh");
+    reportSight(false);
+    expect(propsOf("mesh-gradient").speed).toBe(0);
+    // A speed edited meanwhile waits for the window to be seen.
+    act(() => useAppearanceStore.getState().setShaderConfig("mesh", { speed: 0.8 }));
+    expect(propsOf("mesh-gradient").speed).toBe(0);
+    reportSight(true);
+    expect(propsOf("mesh-gradient").speed).toBe(0.8);
+    // Not mounted again: the library keeps its frame and goes on from it.
+    expect(mounts.count).toBe(1);
+  });
+
+  it("starts a shader stopped when the window was already out of sight", () => {
+    reportSight(false);
+    render(<BackgroundLayer />);
+    choose("shader", "swirl");
+    expect(propsOf("swirl").speed).toBe(0);
+    reportSight(true);
+    expect(propsOf("swirl").speed).toBeGreaterThan(0);
   });
 
   it.each(["plasma", "constructor"])("draws only the overlay for a shader id it does not know: %s", (id) => {

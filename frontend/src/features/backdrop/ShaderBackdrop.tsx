@@ -3,6 +3,7 @@ import { GrainGradient, MeshGradient, NeuroNoise, Swirl, Warp } from "@paper-des
 import type { ShaderConfig } from "@/lib/appearance/catalogues";
 import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { ownEntry } from "@/lib/appearance/storedAppearance";
+import { useWindowSeen } from "@/lib/useWindowSeen";
 
 type ShaderProps = {
   style: CSSProperties;
@@ -29,8 +30,11 @@ const FILL: CSSProperties = { width: "100%", height: "100%" };
 // as many on a 1x screen, for a backdrop that is soft by nature.
 const MIN_PIXEL_RATIO = 1;
 
-function shaderProps(id: string, config: ShaderConfig): ShaderProps {
-  const { colors, speed, scale } = config;
+// Out of sight the speed is 0: the library then stops its frame loop and
+// keeps its frame, so the backdrop goes on from there when seen again.
+function shaderProps(id: string, config: ShaderConfig, seen: boolean): ShaderProps {
+  const { colors, scale } = config;
+  const speed = seen ? config.speed : 0;
   const common = { style: FILL, minPixelRatio: MIN_PIXEL_RATIO, speed, scale };
   if (id === "neuro") return { ...common, colorFront: colors[0], colorMid: colors[1], colorBack: colors[2] };
   return { ...common, colors };
@@ -57,6 +61,7 @@ function useLoseWebGlOnUnmount(frame: RefObject<HTMLElement>) {
 /** The chosen shader, animated; its library is loaded with this module. */
 export function ShaderBackdrop({ id }: { id: string }) {
   const config = useAppearanceStore((s) => ownEntry(s.shaderConfigs, id));
+  const seen = useWindowSeen();
   const frame = useRef<HTMLDivElement>(null);
   useLoseWebGlOnUnmount(frame);
   const Shader = ownEntry(SHADER_COMPONENTS, id);
@@ -65,7 +70,7 @@ export function ShaderBackdrop({ id }: { id: string }) {
   return (
     <div ref={frame} className="h-full w-full">
       {/* eslint-disable-next-line react-hooks/static-components -- taken from a fixed table, not made here */}
-      <Shader {...shaderProps(id, config)} />
+      <Shader {...shaderProps(id, config, seen)} />
     </div>
   );
 }
