@@ -1,6 +1,7 @@
 # Builds frame-watch (bench/startup/frame-watch.c) into `tools` and runs it;
 # source it after bench/lib/common.sh.
-cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11
+cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" "$root/bench/startup/key-probe.c" \
+  -lX11 -lXext -lXtst
 
 # watch_start NAME HOME [OPTION...] SECONDS -- PROGRAM [ARG...]: one start of
 # PROGRAM (or of VAR=VALUE... PROGRAM) in the home folder HOME, watched by
