@@ -3,22 +3,20 @@
 // - the round trip of sequential GetVersion calls (median, 99th percentile);
 // - GetSummary + GetContributions(365) over a million sessions inserted in
 //   time order and in random order;
-// - ListWallpapers of ten 10 MB pictures against node reading and Base64-
-//   encoding the same bytes, with the app's CPU time and peak memory growth.
-// The round trip and the wallpapers are also set beside the floor of the same
-// transfer in a bare web view (bench/bare-window --echo and --answer), and the
-// round trip beside that view answering through a worker thread as Velmo does
-// (--echo-threaded).
+// - ListWallpapers with ten 10 MB pictures imported, against its target.
+// The round trip is also set beside the floor of the same transfer in a bare
+// web view (bench/bare-window --echo), and beside that view answering through
+// a worker thread as Velmo does (--echo-threaded).
 // Needs the bench build for the database filler (see lib/database-home.mjs).
 import { execFile } from "node:child_process";
-import { randomBytes } from "node:crypto";
-import { mkdir, mkdtemp, readFile, writeFile } from "node:fs/promises";
+import { mkdtemp } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 import { promisify } from "node:util";
 import { launchApp } from "../e2e/lib/app.mjs";
 import { homeWithDatabase } from "./lib/database-home.mjs";
+import { homeWithPictures, PICTURE_COUNT } from "./lib/pictures-home.mjs";
 
 const sorted = (xs) => [...xs].sort((a, b) => a - b);
 const percentile = (xs, p) => sorted(xs)[Math.min(xs.length - 1, Math.floor((xs.length * p) / 100))];
@@ -60,29 +58,6 @@ async function timeCalls(driver, calls, rounds) {
   const times = await driver.executeAsyncScript(TIME_CALLS, calls, rounds);
   if (!Array.isArray(times)) throw new Error(`a call failed: ${times}`);
   return times;
-}
-
-// The app process's CPU ticks (user + system) and resident memory in KiB.
-async function processFigures(pid) {
-  const stat = await readFile(`/proc/${pid}/stat`, "utf8");
-  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  const status = await readFile(`/proc/${pid}/status`, "utf8");
-  const kib = (name) => Number(status.match(new RegExp(`${name}:\\s+(\\d+)`))[1]);
-  return { ticks: Number(fields[11]) + Number(fields[12]), rss: kib("VmRSS"), peak: kib("VmHWM") };
-}
-
-// Waits, at most a minute, until the app's resident memory holds still:
-// within 2 MiB over 3 s. (A large answer's memory rests for a moment when
-// the app has handed it over and the page is still parsing it.)
-async function settled(pid) {
-  const recent = [];
-  for (let i = 0; i < 120; i++) {
-    recent.push((await processFigures(pid)).rss);
-    if (recent.length > 7) recent.shift();
-    if (recent.length === 7 && Math.max(...recent) - Math.min(...recent) < 2048) return;
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
-  throw new Error("the app's memory did not settle within a minute");
 }
 
 test("bridge round trip", async () => {
@@ -132,58 +107,28 @@ test("statistics over a million sessions, timed in the page", async () => {
   }
 });
 
-test("ListWallpapers of ten 10 MB pictures against node", async () => {
-  const home = await mkdtemp(join(tmpdir(), "velmo-bench-home-"));
-  const folder = join(home, ".config", "Velmo", "wallpapers");
-  await mkdir(folder, { recursive: true });
-  const files = [];
-  for (let i = 0; i < 10; i++) {
-    files.push(join(folder, `picture-${i}.jpg`));
-    await writeFile(files.at(-1), randomBytes(10 * 1024 * 1024));
-  }
-
-  const reference = [];
-  let answerChars = 0;
-  for (let round = 0; round < 3; round++) {
-    const start = performance.now();
-    answerChars = 0;
-    for (const file of files) answerChars += (await readFile(file)).toString("base64").length;
-    reference.push(performance.now() - start);
-  }
-
-  const app = await launchApp({ home });
+test("ListWallpapers with ten 10 MB pictures, timed in the page", async () => {
+  const app = await launchApp({ home: await homeWithPictures() });
   try {
-    await timeCalls(app.driver, [["GetVersion"]], 10);
-    // The page lists the wallpapers itself as it starts, and that answer is
-    // seconds in flight: measured beside it, the calls below would be slower
-    // and their peak would start from a baseline that still holds it.
-    await settled(app.pid);
-    await writeFile(`/proc/${app.pid}/clear_refs`, "5").catch(() => {}); // resets the peak
-    const before = await processFigures(app.pid);
+    // A build that still answers with the pictures themselves takes seconds
+    // a call: it gets three single calls instead of many batches.
     await app.driver.manage().setTimeouts({ script: 300_000 });
-    const times = await timeCalls(app.driver, [["ListWallpapers"]], 3);
-    const after = await processFigures(app.pid);
-    const hz = Number((await execFileAsync("getconf", ["CLK_TCK"])).stdout);
-    const answerMiB = answerChars / 1024 / 1024;
-    const peakMiB = (after.peak - before.rss) / 1024;
-    console.log(
-      `ListWallpapers, ten 10 MB files: median ${ms(median(times))}; node read + base64: ${ms(median(reference))}; ` +
-        `ratio ${(median(times) / median(reference)).toFixed(1)} (target 2)`,
+    // Measured in the page: an answer of the pictures themselves is too large to bring out.
+    const { count, answerChars } = await app.driver.executeAsyncScript(
+      `const done = arguments[0];
+       window.velmo.App.ListWallpapers().then(
+         (list) => done({ count: list.length, answerChars: JSON.stringify(list).length }), done);`,
     );
+    if (count !== PICTURE_COUNT) throw new Error(`listed ${count} pictures, not ${PICTURE_COUNT}`);
+    const [first] = await timeCalls(app.driver, [["ListWallpapers"]], 1);
+    const batch = first < 50 ? 10 : 1;
+    const rounds = first < 50 ? 100 : 3;
+    const times = (await timeCalls(app.driver, Array(batch).fill(["ListWallpapers"]), rounds)).map((t) => t / batch);
+    const sample = batch === 1 ? "one call" : `the mean of ${batch} sequential calls`;
     console.log(
-      `  app process over the 3 calls: CPU ${(((after.ticks - before.ticks) / hz) * 1000).toFixed(0)} ms; ` +
-        `peak memory growth ${peakMiB.toFixed(0)} MiB for a ${answerMiB.toFixed(0)} MiB answer ` +
-        `(ratio ${(peakMiB / answerMiB).toFixed(2)}, target 2)`,
-    );
-    await app.quit();
-    const bare = await bareFigures(["--answer", String(Math.round(answerMiB))]);
-    const [bareTime] = bare.answer_ms;
-    const [barePeak] = bare.answer_peak_mib;
-    console.log(
-      `  floor: a bare web view fetching and parsing a ${Math.round(answerMiB)} MiB answer held in memory: ` +
-        `${ms(bareTime)}, velmo's ratio to it ${(median(times) / bareTime).toFixed(2)}; ` +
-        `its peak memory beyond the answer it holds rose ${barePeak.toFixed(0)} MiB, velmo's beyond its answer ` +
-        `${(peakMiB - answerMiB).toFixed(0)} MiB (ratio ${((peakMiB - answerMiB) / barePeak).toFixed(2)})`,
+      `ListWallpapers, ten 10 MB pictures (each sample ${sample}, ${times.length} samples; the answer ` +
+        `${answerChars.toLocaleString("en")} characters of JSON): median ${ms(median(times))}, ` +
+        `p99 ${ms(percentile(times, 99))}; target under 5 ms, ratio ${(median(times) / 5).toFixed(3)}`,
     );
   } finally {
     await app.quit();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Bridge calls timed in the page of the real app: round trip, statistics over
-# a million sessions, and large wallpapers (see bench/bridge-calls.mjs), the
-# first and last beside the bare window's floor for the same transfer.
+# a million sessions, and the list of ten imported 10 MB pictures (see
+# bench/bridge-calls.mjs), the round trip beside the bare window's floor for
+# the same transfer.
 # Needs scripts/build and the bench build (cmake --preset bench && cmake
 # --build --preset bench). VELMO_TEST_EXE overrides the executable.
 set -euo pipefail

@@ -22,28 +22,17 @@ idle_seconds=5
 # The wallpaper a first start shows.
 wallpaper="$root/frontend/src/assets/wallpapers/lofi-cafe.jpg"
 source "$root/bench/lib/common.sh"
-cc -O2 -Wall -o "$tools/frame-watch" "$root/bench/startup/frame-watch.c" -lX11
+source "$root/bench/lib/homes.sh"
+source "$root/bench/lib/frame-watch.sh"
 
-# measure NAME [VAR=VALUE...] PROGRAM [ARG...]: one cold start in a fresh home folder;
-# appends the figures to $work/NAME.window, $work/NAME.frame and $work/NAME.pss.
+# measure NAME [VAR=VALUE...] PROGRAM [ARG...]: one cold start in a fresh home
+# folder; appends its figures to $work/NAME.*.
 measure() {
-  local name="$1" home output
+  local name="$1" home
   shift
-  home="$(mktemp -d "$work/home.XXXXXX")"
-  # env execs the program in its own place, so frame-watch follows the program.
-  if output="$("$tools/frame-watch" "$idle_seconds" -- env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" "$@")"; then
-    sed -n 's/^window_ms=//p' <<<"$output" >>"$work/$name.window"
-    sed -n 's/^first_frame_ms=//p' <<<"$output" >>"$work/$name.frame"
-    sed -n 's/^pss_kib=//p' <<<"$output" >>"$work/$name.pss"
-  else
-    echo "  $name: no figures from this run" >&2
-  fi
+  home="$(new_home)"
+  watch_start "$name" "$home" "$idle_seconds" -- "$@"
   rm -rf "$home"
-}
-
-median() {  # median FILE
-  sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 report() {  # report TITLE SUFFIX
@@ -51,13 +40,13 @@ report() {  # report TITLE SUFFIX
   printf '\n%s (median of %s runs)\n' "$1" "$runs"
   printf '%-34s %12s %12s %8s %14s %8s %14s %8s %14s %8s\n' "" velmo bare ratio "bare sandboxed" ratio "bare look" ratio \
     "React look" ratio
-  for figure in frame window pss; do
+  for figure in first_frame_ms window_ms pss_kib; do
     case "$figure" in
-      frame) title="exec to first painted frame" unit=ms ;;
-      window) title="  of which: exec to window shown" unit=ms ;;
-      pss) title="process tree PSS after 5 s idle" unit=MiB ;;
+      first_frame_ms) title="exec to first painted frame" unit=ms ;;
+      window_ms) title="  of which: exec to window shown" unit=ms ;;
+      pss_kib) title="process tree PSS after 5 s idle" unit=MiB ;;
     esac
-    for name in "${names[@]}"; do median "$work/$name$2.$figure"; done | xargs |
+    for name in "${names[@]}"; do median <"$work/$name$2.$figure"; done | xargs |
       awk -v title="$title" -v unit="$unit" '{
         d = unit == "MiB" ? 1024 : 1
         printf "%-34s %9.1f %-3s", title, $1 / d, unit
@@ -65,7 +54,7 @@ report() {  # report TITLE SUFFIX
         printf "\n" }'
   done
   for name in "${names[@]}"; do
-    printf 'each run, first frame in ms, %s: %s\n' "$name" "$(sort -n "$work/$name$2.frame" | xargs)"
+    printf 'each run, first frame in ms, %s: %s\n' "$name" "$(sort -n "$work/$name$2.first_frame_ms" | xargs)"
   done
 }
 

@@ -37,6 +37,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 settle_seconds=6
 source "$root/bench/lib/common.sh"
+source "$root/bench/lib/homes.sh"
 
 # tree_pids PID: PID and all its descendants.
 tree_pids() {
@@ -93,11 +94,6 @@ measure() {
     $1 in before { n += $2 - before[$1] } END { printf "%d", n / s }' "$work/switches" -)"
 }
 
-# new_home: a fresh home folder; prints its path.
-new_home() {
-  mktemp -d "$work/home.XXXXXX"
-}
-
 # start HOME PROGRAM [ARG...]: runs it in HOME (a fresh one when empty);
 # sets $started. Not called in a subshell, so `pids` keeps it for the
 # clean-up on exit.
@@ -113,18 +109,6 @@ start() {
 stop() {
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
-}
-
-# home_with_settings KEY=JSON...: a fresh home whose database holds these settings.
-home_with_settings() {
-  local home pair sql="CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-  home="$(new_home)"
-  mkdir -p "$home/.config/Velmo"
-  for pair in "$@"; do
-    sql+="INSERT INTO settings VALUES ('${pair%%=*}', '${pair#*=}');"
-  done
-  sqlite3 "$home/.config/Velmo/velmo.db" "$sql"
-  echo "$home"
 }
 
 # window_of PID: prints the id of PID's visible window once it has one (at
@@ -280,10 +264,6 @@ for ((round = 1; round <= rounds; round++)); do
   unset measured
 done
 
-median() {  # median FIGURE...
-  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
 # print_table TITLE UNIT FIGURES: each row's median figures from the array
 # named FIGURES, Velmo's beside its reference's, and their ratio.
 print_table() {
@@ -292,8 +272,8 @@ print_table() {
   printf '%-48s %10s %10s %8s\n' "$1${ROUNDS:+, medians of $rounds rounds}" velmo bare ratio
   for row in "${rows[@]}"; do
     # shellcheck disable=SC2086  # the figures are a space-separated list
-    awk -v l="${label[$row]}" -v u="$2" -v v="$(median ${table[${velmo_case[$row]}]})" \
-      -v b="$(median ${table[${reference[$row]}]})" \
+    awk -v l="${label[$row]}" -v u="$2" -v v="$(printf '%s\n' ${table[${velmo_case[$row]}]} | median)" \
+      -v b="$(printf '%s\n' ${table[${reference[$row]}]} | median)" \
       'BEGIN { printf "%-48s %8.1f%-2s %8.1f%-2s %8.2f\n", l, v, u, b, u, (b > 0 ? v / b : 0) }'
   done
   if [ "$rounds" -gt 1 ]; then

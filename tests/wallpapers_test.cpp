@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "app_fixture.hpp"
 #include "file_bytes.hpp"
 #include "printers.hpp"
+#include "shell/pixbuf/picture_scaler.hpp"
 
 namespace velmo {
 namespace {
@@ -80,6 +82,40 @@ TEST(PictureFiles, ExtensionAndMimeType) {
     EXPECT_EQ(fileExtension(c.path), c.extension) << c.path;
     EXPECT_STREQ(mimeTypeFor(c.path), c.mime.data()) << c.path;
   }
+}
+
+// A JPEG whose header says it is 30000 by 20000 pixels (1.8 GB decoded),
+// though its data is only a small picture's.
+std::string writeHugeJpegHeader(const std::string& path) {
+  writePicture(path, 16, 16);
+  std::string bytes = readAll(path);
+  const std::size_t frame = bytes.find("\xff\xc0");  // baseline frame: length, precision, height, width
+  if (frame == std::string::npos || frame + 9 > bytes.size()) return "";
+  bytes.replace(frame + 5, 4, "\x4e\x20\x75\x30");  // 20000 high, 30000 wide
+  writeFile(path, bytes);
+  return path;
+}
+
+// The size comes from the header: read in a process that may grow by no
+// more than 256 MiB, it is read all the same, so no decode at the stored
+// size took place (each serve of a picture reads its size).
+TEST(PictureFiles, ASizeIsReadWithoutDecodingThePicture) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing::TempDir folder;
+  const std::string path = writeHugeJpegHeader(folder.path("huge.jpg"));
+  ASSERT_FALSE(path.empty());
+  EXPECT_EXIT(
+      {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        std::string status = readAll("/proc/self/status");
+        const std::size_t at = status.find("VmSize:");
+        limit.rlim_cur = (std::stoull(status.substr(at + 7)) + 256 * 1024) * 1024;
+        ::setrlimit(RLIMIT_AS, &limit);
+        const auto size = pixbuf::pictureSize(path);
+        std::_Exit(size && *size == PictureSize{30000, 20000} ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PictureFiles, SizesCoverTheScreenAndThumbnailsKeepTheirShape) {

@@ -28,15 +28,7 @@
  *                          on a worker thread and sent from the main thread
  *                          (the floor of a bridge that keeps calls off the
  *                          interface thread)
- *   bare-window --answer MIB
- *                          the floor of a large answer: the page fetches a
- *                          JSON array of one MIB-mebibyte data URL from
- *                          memory, as Velmo's page fetches a large answer, and
- *                          prints "answer_ms=MEDIAN" of three fetches and
- *                          "answer_peak_mib=GROWTH", how far the process's
- *                          peak resident memory rose above its size once the
- *                          answer was built
- * The last two print their figure and quit. */
+ * The --echo modes print their figure and quit. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -95,30 +87,6 @@ static const char echo_page[] =
     " report('round_trip_ms', times); })();"
     "</script></body>";
 
-static const char answer_page[] =
-    "<body><script>%s"
-    "(async () => { const times = [];"
-    " for (let i = 0; i < 3; i++) { const start = performance.now();"
-    "  const answer = await (await fetch('/answer')).json();"
-    "  if (answer[0].length < 100) throw new Error('short answer');"
-    "  times.push(performance.now() - start); }"
-    " report('answer_ms', times); })();"
-    "</script></body>";
-
-static GBytes *answer;        /* the large answer, built once */
-static long answer_built_kib; /* resident memory once it was built */
-
-/* A "Name:   N kB" line of /proc/self/status, in KiB. */
-static long status_kib(const char *name) {
-  char line[256];
-  long kib = -1;
-  FILE *status = fopen("/proc/self/status", "r");
-  while (status && fgets(line, sizeof line, status))
-    if (strncmp(line, name, strlen(name)) == 0 && line[strlen(name)] == ':') kib = atol(line + strlen(name) + 1);
-  if (status) fclose(status);
-  return kib;
-}
-
 /* What the bare: scheme serves, by path: from memory, as Velmo serves its page. */
 typedef struct {
   GBytes *body;
@@ -157,17 +125,6 @@ static GBytes *file_bytes(const char *path) {
     return NULL;
   }
   return g_bytes_new_take(contents, size);
-}
-
-/* ["data:image/jpeg;base64,AAAA...A"] of `mib` MiB of Base64 text. */
-static GBytes *large_answer(long mib) {
-  const char head[] = "[\"data:image/jpeg;base64,", tail[] = "\"]";
-  const size_t size = (size_t)mib * 1024 * 1024, total = strlen(head) + size + strlen(tail);
-  char *text = g_malloc(total);
-  memcpy(text, head, strlen(head));
-  memset(text + strlen(head), 'A', size);
-  memcpy(text + strlen(head) + size, tail, strlen(tail));
-  return g_bytes_new_take(text, total);
 }
 
 /* GetVersion's answer, as JSON text. */
@@ -231,7 +188,6 @@ static void on_done(WebKitUserContentManager *manager, WebKitJavascriptResult *r
   (void)manager, (void)unused;
   char *text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
   printf("%s\n", text);
-  if (answer) printf("answer_peak_mib=%.1f\n", (status_kib("VmHWM") - answer_built_kib) / 1024.0);
   fflush(stdout);
   g_free(text);
   gtk_main_quit();
@@ -259,7 +215,7 @@ int main(int argc, char **argv) {
   }
   const char *mode = argc > 1 ? argv[1] : "";
   const int threaded = strcmp(mode, "--echo-threaded") == 0;
-  const int echo = threaded || strcmp(mode, "--echo") == 0, measured_answer = strcmp(mode, "--answer") == 0;
+  const int echo = threaded || strcmp(mode, "--echo") == 0;
   const int react = strcmp(mode, "--react") == 0;
   served = g_hash_table_new(g_str_hash, g_str_equal);
   if (react) {
@@ -308,13 +264,8 @@ int main(int argc, char **argv) {
   const GdkRGBA background = {10 / 255.0, 10 / 255.0, 12 / 255.0, 1.0};
   webkit_web_view_set_background_color(view, &background);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  if (echo || measured_answer) {
-    if (measured_answer) {
-      answer = large_answer(argc > 2 ? atol(argv[2]) : 128);
-      answer_built_kib = status_kib("VmRSS");
-      add_served("/answer", answer, "application/json");
-    }
-    char *measuring_page = g_strdup_printf(echo ? echo_page : answer_page, sort_and_report);
+  if (echo) {
+    char *measuring_page = g_strdup_printf(echo_page, sort_and_report);
     add_served("/", g_bytes_new_take(measuring_page, strlen(measuring_page)), "text/html");
     WebKitUserContentManager *manager = webkit_web_view_get_user_content_manager(view);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", NULL);

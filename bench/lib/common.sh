@@ -1,7 +1,8 @@
 # Shared set-up of the benchmark scripts; source it after setting `root`.
 # Gives `velmo` (the release executable, checked to exist), `tools` (see
-# bare-window.sh), the renderer choice both sides share, a scratch folder `work`, and a
-# private Xvfb display with openbox; everything started is stopped on exit.
+# bare-window.sh), the renderer choice both sides share, a scratch folder `work`, a
+# private Xvfb display with openbox (everything started is stopped on exit)
+# and `median`.
 
 velmo="${VELMO_EXE:-$root/build/default/velmo}"
 if [ ! -x "$velmo" ]; then
@@ -23,3 +24,7 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 start_display
+
+median() {  # median <NUMBERS: the median of the numbers read, one a line
+  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}

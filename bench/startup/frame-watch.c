@@ -1,9 +1,16 @@
 /* Starts a program and measures it from outside, as a user would see it:
- *   frame-watch IDLE_SECONDS -- PROGRAM [ARGS...]
+ *   frame-watch [--from-start] [--space] SECONDS -- PROGRAM [ARGS...]
  * prints "window_ms=<exec to the window shown on screen>",
- * "first_frame_ms=<exec to the first frame the page painted>" and
- * "pss_kib=<PSS of the program and all its descendants IDLE_SECONDS later>",
- * then ends the program.
+ * "first_frame_ms=<exec to the first frame the page painted>",
+ * "pss_kib=<PSS of the program and all its descendants SECONDS later>" and
+ * "cpu_ms=<the CPU time that tree has used by then>", then ends the program.
+ * SECONDS count from the first painted frame, or from the start with
+ * --from-start. With --space it presses Space until then, from the moment
+ * the page shows its controls, each press once the last has been answered
+ * (see key-probe.c), and prints, from exec: "key_pressed_ms=" to the first
+ * press, "key_answered_ms=" to the frame that answered it, "keys_prompt_ms="
+ * to the answer of the last press that waited long (the time from which the
+ * page answers keys promptly), then "key_longest_wait_ms=" and "key_presses=".
  *
  * "Painted" means at least 0.5 % of the sampled content is brighter than
  * near-black (some channel above kNearBlack): the page's own pixels, not the
@@ -24,11 +31,7 @@
 #include <time.h>
 #include <unistd.h>
 
-static double now_ms(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+#include "key-probe.h"
 
 static int ignore_x_errors(Display *d, XErrorEvent *e) {
   (void)d;
@@ -116,6 +119,25 @@ static long pss_kib(pid_t pid) {
   return sum;
 }
 
+/* User and system time of `pid` and of its children it has waited for. */
+static double cpu_ms(pid_t pid) {
+  char path[64], buffer[1024];
+  snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  FILE *f = fopen(path, "r");
+  if (!f) return 0;
+  size_t len = fread(buffer, 1, sizeof buffer - 1, f);
+  fclose(f);
+  buffer[len] = '\0';
+  /* After the last ')': state is field 3; utime, stime, cutime, cstime are 14 to 17. */
+  char *close = strrchr(buffer, ')');
+  unsigned long long utime = 0, stime = 0;
+  long long cutime = 0, cstime = 0;
+  if (!close || sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %lld %lld", &utime, &stime,
+                       &cutime, &cstime) != 4)
+    return 0;
+  return (double)(utime + stime + cutime + cstime) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
 /* Fills `out` with `root` and all its descendants; returns their count. */
 static int process_tree(pid_t root, pid_t *out, int max) {
   int n = 0;
@@ -145,11 +167,18 @@ static int process_tree(pid_t root, pid_t *out, int max) {
 }
 
 int main(int argc, char **argv) {
-  if (argc < 4 || strcmp(argv[2], "--") != 0) {
-    fprintf(stderr, "usage: frame-watch IDLE_SECONDS -- PROGRAM [ARGS...]\n");
+  int from_start = 0, space = 0, first = 1;
+  for (; first < argc && strncmp(argv[first], "--", 2) == 0 && argv[first][2]; first++) {
+    if (strcmp(argv[first], "--from-start") == 0) from_start = 1;
+    else if (strcmp(argv[first], "--space") == 0) space = 1;
+    else break;
+  }
+  if (argc < first + 3 || strcmp(argv[first + 1], "--") != 0) {
+    fprintf(stderr, "usage: frame-watch [--from-start] [--space] SECONDS -- PROGRAM [ARGS...]\n");
     return 2;
   }
-  const int idle_seconds = atoi(argv[1]);
+  const int seconds = atoi(argv[first]);
+  char **program = argv + first + 2;
   Display *d = XOpenDisplay(NULL);
   if (!d) {
     fprintf(stderr, "frame-watch: no display\n");
@@ -160,7 +189,7 @@ int main(int argc, char **argv) {
   const double start = now_ms();
   pid_t child = fork();
   if (child == 0) {
-    execvp(argv[3], argv + 3);
+    execvp(program[0], program);
     perror("exec");
     _exit(127);
   }
@@ -179,16 +208,29 @@ int main(int argc, char **argv) {
     }
     usleep(5000);
   }
+  const double sample_at = (from_start ? 0 : first_frame) + seconds * 1000.0;
+  KeyFigures keys;
+  int keys_answered = 0;
   if (first_frame < 0)
     fprintf(stderr, "frame-watch: no painted frame within 60 s\n");
-  else if (idle_seconds * 1000 > HOLD_MS)
-    usleep((useconds_t)(idle_seconds * 1000 - HOLD_MS) * 1000);  /* idle counts from the first frame */
+  else if (space && !(keys_answered = probe_space(d, window, start, sample_at, 60000, &keys)))
+    fprintf(stderr, "frame-watch: Space unanswered for 60 s\n");
+  if (first_frame >= 0 && now_ms() - start < sample_at) usleep((useconds_t)((sample_at - (now_ms() - start)) * 1000));
   pid_t tree[64];
   const int n = process_tree(child, tree, 64);
-  if (first_frame >= 0) {
+  const int measured = first_frame >= 0 && (!space || keys_answered);
+  if (measured) {
     long pss = 0;
-    for (int i = 0; i < n; i++) pss += pss_kib(tree[i]);
-    printf("window_ms=%.1f\nfirst_frame_ms=%.1f\npss_kib=%ld\nprocesses=%d\n", shown, first_frame, pss, n);
+    double cpu = 0;
+    for (int i = 0; i < n; i++) {
+      pss += pss_kib(tree[i]);
+      cpu += cpu_ms(tree[i]);
+    }
+    printf("window_ms=%.1f\nfirst_frame_ms=%.1f\npss_kib=%ld\ncpu_ms=%.0f\nprocesses=%d\n", shown, first_frame, pss,
+           cpu, n);
+    if (space)
+      printf("key_pressed_ms=%.1f\nkey_answered_ms=%.1f\nkeys_prompt_ms=%.1f\nkey_longest_wait_ms=%.1f\nkey_presses=%d\n",
+             keys.first_pressed_ms, keys.first_answered_ms, keys.prompt_from_ms, keys.longest_wait_ms, keys.presses);
   }
   /* The program first, so it closes as on a user's request; then whatever of
    * its tree is left after a grace period. */
@@ -204,5 +246,5 @@ int main(int argc, char **argv) {
     waitpid(child, NULL, 0);
   }
   XCloseDisplay(d);
-  return first_frame < 0;
+  return !measured;
 }

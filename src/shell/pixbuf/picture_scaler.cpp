@@ -24,17 +24,29 @@ bool turnsAQuarter(const char* orientation) {
 }
 
 // The stored size and the orientation, from the header: the loader is fed
-// until it has made its (empty) pixbuf, which carries both.
+// until it has made its (empty) pixbuf, which carries the orientation.
 struct Header {
   int width = 0;
   int height = 0;
   bool turned = false;
 };
 
+// Keeps the stored size and asks the loader for the smallest pixbuf it can
+// make. Closed early, a JPEG loader finishes the picture from made-up data:
+// at the stored size, every header read of a camera photo cost over 70 MB
+// and a whole decode; at an eighth of each side, a sixty-fourth of that.
+void keepStoredSize(GdkPixbufLoader* loader, int width, int height, gpointer header) {
+  static_cast<Header*>(header)->width = width;
+  static_cast<Header*>(header)->height = height;
+  gdk_pixbuf_loader_set_size(loader, 1, 1);
+}
+
 std::expected<Header, std::string> readHeader(const std::string& path) {
   std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
   if (!file) return std::unexpected("cannot open " + path);
   Owned<GdkPixbufLoader> loader(gdk_pixbuf_loader_new(), &g_object_unref);
+  Header header;
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(keepStoredSize), &header);
   GError* error = nullptr;
   guchar chunk[64 * 1024];
   GdkPixbuf* prepared = nullptr;
@@ -51,8 +63,7 @@ std::expected<Header, std::string> readHeader(const std::string& path) {
   if (prepared == nullptr && closed) prepared = gdk_pixbuf_loader_get_pixbuf(loader.get());
   if (prepared == nullptr) return std::unexpected(takeMessage(error, path + " is not a picture"));
   g_clear_error(&error);
-  const Header header{gdk_pixbuf_get_width(prepared), gdk_pixbuf_get_height(prepared),
-                      turnsAQuarter(gdk_pixbuf_get_option(prepared, "orientation"))};
+  header.turned = turnsAQuarter(gdk_pixbuf_get_option(prepared, "orientation"));
   return header;
 }
 
