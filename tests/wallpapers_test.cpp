@@ -316,7 +316,7 @@ TEST_F(Wallpapers, ServesOnlyListedPicturesAtTheScreensSizeOrAsThumbnails) {
 
   // The scaled copies: covering the larger screen, and a thumbnail.
   std::vector<PictureSize> copies;
-  for (const std::string& folder : {"/screen-sized", "/thumbnails"}) {
+  for (const char* folder : {"/screen-sized", "/thumbnails"}) {
     for (const std::string& name : filesIn(cacheDir() + folder)) copies.push_back(sizeOf(cacheDir() + folder + "/" + name));
   }
   EXPECT_EQ(copies, (std::vector<PictureSize>{{1280, 768}, {480, 288}}));
