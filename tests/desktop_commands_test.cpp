@@ -2,6 +2,8 @@
 // window, on a fake desktop.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <chrono>
 #include <ctime>
 
@@ -99,10 +101,11 @@ TEST(StopwatchReport, RefusesWhatIsNotAReport) {
 using AppCommands = testing::StartedApp;
 
 TEST_F(AppCommands, WaitForAReadyPageAndGoOneAtATimeInOrder) {
-  std::vector<std::string> answered;
+  // Shared with the callbacks: a command still waiting is answered at shutdown, after the test.
+  auto answered = std::make_shared<std::vector<std::string>>();
   const auto note = [&](std::string what) {
-    return [&answered, what](std::expected<void, std::string> done) {
-      answered.push_back(done ? what : what + ": " + done.error());
+    return [answered, what](std::expected<void, std::string> done) {
+      answered->push_back(done ? what : what + ": " + done.error());
     };
   };
   app.runCommand(PageCommand::Toggle, note("toggle"));
@@ -112,17 +115,18 @@ TEST_F(AppCommands, WaitForAReadyPageAndGoOneAtATimeInOrder) {
   ASSERT_TRUE(app.ReportStopwatch(report("p1", 1, "idle")));
   ASSERT_EQ(port.sentCommands, std::vector<std::string>{"toggle"}) << "the second waits for the first's answer";
   port.answerHeld(0, report("p1", 2, "running", 0, 10));
-  EXPECT_EQ(answered, std::vector<std::string>{"toggle"});
+  EXPECT_EQ(*answered, std::vector<std::string>{"toggle"});
   EXPECT_EQ(app.stopwatch().state, StopwatchState::Running) << "answered after the mirror took the page's report";
   ASSERT_EQ(port.sentCommands, (std::vector<std::string>{"toggle", "lap"}));
   EXPECT_GE(port.stopwatchChanges, 2);
 }
 
 TEST_F(AppCommands, APageThatGoesAwayFailsOnlyTheCommandItHeldAndTheRestWaitForTheNext) {
-  std::vector<std::string> answered;
+  // Shared with the callbacks: a command still waiting is answered at shutdown, after the test.
+  auto answered = std::make_shared<std::vector<std::string>>();
   const auto note = [&](std::string what) {
-    return [&answered, what](std::expected<void, std::string> done) {
-      answered.push_back(done ? what : what + " failed");
+    return [answered, what](std::expected<void, std::string> done) {
+      answered->push_back(done ? what : what + " failed");
     };
   };
   ASSERT_TRUE(app.ReportStopwatch(report("p1", 1, "idle")));
@@ -131,9 +135,9 @@ TEST_F(AppCommands, APageThatGoesAwayFailsOnlyTheCommandItHeldAndTheRestWaitForT
   app.runCommand(PageCommand::Lap, note("lap"));
 
   app.pageLost();
-  EXPECT_EQ(answered, std::vector<std::string>{"toggle failed"}) << "never sent twice";
+  EXPECT_EQ(*answered, std::vector<std::string>{"toggle failed"}) << "never sent twice";
   port.answerHeld(0, report("p1", 2, "running"));  // the gone page's late answer
-  EXPECT_EQ(answered.size(), 1u);
+  EXPECT_EQ(answered->size(), 1u);
   EXPECT_TRUE(app.withdrawCommand(reset)) << "not yet sent: taken back";
   ASSERT_TRUE(app.ReportStopwatch(report("p1", 3, "running")));  // the gone page again
   EXPECT_EQ(port.sentCommands.size(), 1u);
@@ -145,9 +149,9 @@ TEST_F(AppCommands, APageThatGoesAwayFailsOnlyTheCommandItHeldAndTheRestWaitForT
   // Quitting answers what is still waiting.
   app.runCommand(PageCommand::Compact, note("compact"));
   app.shutdown();
-  EXPECT_EQ(answered, (std::vector<std::string>{"toggle failed", "lap failed", "compact failed"}));
+  EXPECT_EQ(*answered, (std::vector<std::string>{"toggle failed", "lap failed", "compact failed"}));
   app.runCommand(PageCommand::Toggle, note("after"));
-  EXPECT_EQ(answered.back(), "after failed");
+  EXPECT_EQ(answered->back(), "after failed");
 }
 
 TEST_F(AppCommands, StatusAddsTheRunToTodaysStoredFocus) {

@@ -100,6 +100,9 @@ std::string writeHugeJpegHeader(const std::string& path) {
 // more than 256 MiB, it is read all the same, so no decode at the stored
 // size took place (each serve of a picture reads its size).
 TEST(PictureFiles, ASizeIsReadWithoutDecodingThePicture) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory takes the address space a limit would measure";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   testing::TempDir folder;
   const std::string path = writeHugeJpegHeader(folder.path("huge.jpg"));

@@ -31,7 +31,8 @@ struct Computer {
 
   std::vector<std::string> labels() {
     std::vector<std::string> out;
-    for (const Session& s : store->AllSessions().value()) out.push_back(s.Label);
+    const std::vector<Session> sessions = store->AllSessions().value();
+    for (const Session& s : sessions) out.push_back(s.Label);
     return out;
   }
 
