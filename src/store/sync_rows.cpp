@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "store/rows.hpp"
 #include "store/session_fields.hpp"
@@ -89,8 +91,13 @@ std::expected<Holdings, std::string> holdingsOf(sqlite3* db) {
 // their starts as the app's own do. When they are at least as many as the
 // rows already stored (a first merge), the indexes are set aside for the
 // inserts and built again after, which takes a fraction of the time.
-std::expected<void, std::string> insertNew(sqlite3* db, Statement& insertRow, std::vector<const Operation*> added) {
-  std::ranges::stable_sort(added, {}, [](const Operation* op) { return op->session.StartedAt; });
+std::expected<void, std::string> insertNew(sqlite3* db, Statement& insertRow, const std::vector<const Operation*>& added) {
+  // Sorted by (start, place in uid order) held beside each other: a million
+  // pointers sorted through what they point at cost several times more.
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(added.size());
+  for (std::size_t i = 0; i < added.size(); ++i) order.emplace_back(added[i]->session.StartedAt, i);
+  std::ranges::sort(order);
   bool bulk = false;
   if (added.size() >= bulkMinimum) {
     auto rows = rowsAtMost(db);
@@ -100,7 +107,8 @@ std::expected<void, std::string> insertNew(sqlite3* db, Statement& insertRow, st
   if (bulk) {
     if (auto dropped = dropSessionIndexes(db); !dropped) return dropped;
   }
-  for (const Operation* op : added) {
+  for (const auto& [start, i] : order) {
+    const Operation* op = added[i];
     bindSessionFields(insertRow, 1, op->session)
         .bind(7, std::string_view(op->uid))
         .bind(8, op->clock)
@@ -209,7 +217,7 @@ std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::ve
     }
     ++changed;
   }
-  if (auto inserted = insertNew(db, insertRow, std::move(added)); !inserted) {
+  if (auto inserted = insertNew(db, insertRow, added); !inserted) {
     return std::unexpected(inserted.error());
   }
   if (auto committed = transaction->commit(); !committed) return std::unexpected(committed.error());

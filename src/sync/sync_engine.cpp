@@ -68,7 +68,10 @@ void SyncEngine::stop() {
 void SyncEngine::localChange() {
   {
     std::scoped_lock guard(lock);
-    if (!writeDue) writeDue = steady_clock::now() + timing.settle;
+    // A write already due is known to the sync thread: the saves of a busy
+    // stretch cost no system call each.
+    if (writeDue) return;
+    writeDue = steady_clock::now() + timing.settle;
   }
   watch.wake();
 }
