@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   const double mergeSeconds = secondsSince(started);
   const double mergeCpu = cpuSeconds() - cpu;
   if (value(store->GetSummary()).Sessions != computers * perComputer) throw std::runtime_error("sessions missing");
-  row(("first merge, 10 computers x " + std::to_string(perComputer) + " sessions, empty store").c_str(), mergeSeconds, "s", importSeconds, "JSON import of the same sessions");
+  row(("first merge, 10 computers x " + std::to_string(perComputer) + " sessions, empty store").c_str(),
+      mergeSeconds, "s", importSeconds, "JSON import of the same sessions");
   row("  the same in processor time", mergeCpu, "s", importCpu, "JSON import, processor time");
   row("  the same against its target", mergeSeconds, "s", 5.0, "target");
 
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
   }
   started = Clock::now();
   engine.syncNow();
-  row(("merge of 10 new operations into " + std::to_string(computers * perComputer) + " sessions").c_str(), secondsSince(started) * 1000, "ms", 50, "target");
+  row(("merge of 10 new operations into " + std::to_string(computers * perComputer) + " sessions").c_str(),
+      secondsSince(started) * 1000, "ms", 50, "target");
   engine.stop();
 
   // A save through the bridge, sync off and then on, into stores alike.

@@ -53,7 +53,8 @@ constexpr const char* syncColumns =
 
 // Rows the migration finds without identity get one; later rows are given
 // theirs when inserted.
-constexpr const char* fillIdentities = "UPDATE sessions SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;";
+constexpr const char* fillIdentities =
+    "UPDATE sessions SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;";
 
 std::int64_t systemNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
 

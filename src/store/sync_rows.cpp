@@ -91,7 +91,8 @@ std::expected<Holdings, std::string> holdingsOf(sqlite3* db) {
 // their starts as the app's own do. When they are at least as many as the
 // rows already stored (a first merge), the indexes are set aside for the
 // inserts and built again after, which takes a fraction of the time.
-std::expected<void, std::string> insertNew(sqlite3* db, Statement& insertRow, const std::vector<const Operation*>& added) {
+std::expected<void, std::string> insertNew(sqlite3* db, Statement& insertRow,
+                                           const std::vector<const Operation*>& added) {
   // Sorted by (start, place in uid order) held beside each other: a million
   // pointers sorted through what they point at cost several times more.
   std::vector<std::pair<std::int64_t, std::size_t>> order;

@@ -10,7 +10,9 @@ namespace {
 // The first eight bytes of a uid as a number that orders as the text does.
 std::uint64_t leadingBytes(const std::string& uid) {
   std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 8; ++i) key = key << 8 | (i < uid.size() ? static_cast<unsigned char>(uid[i]) : 0);
+  for (std::size_t i = 0; i < 8; ++i) {
+    key = key << 8 | (i < uid.size() ? static_cast<unsigned char>(uid[i]) : 0);
+  }
   return key;
 }
 

@@ -144,8 +144,11 @@ TEST(StoreSync, ALargeMergeLeavesWhatASmallOneDoes) {
                      .uid = uidOf(i),
                      .clock = clock,
                      .device = device,
-                     .session = {.StartedAt = start, .EndedAt = start + 600, .DurationSec = 600,
-                                 .Label = i % 2 == 0 ? "even" : "odd\tlabel", .Completed = i % 3 == 0}};
+                     .session = {.StartedAt = start,
+                                 .EndedAt = start + 600,
+                                 .DurationSec = 600,
+                                 .Label = i % 2 == 0 ? "even" : "odd\tlabel",
+                                 .Completed = i % 3 == 0}};
   };
   // Puts from one computer, edits and deletions of some of them from another,
   // in no order, with repeats.
@@ -164,7 +167,8 @@ TEST(StoreSync, ALargeMergeLeavesWhatASmallOneDoes) {
   auto fill = [&](const std::string& name, std::size_t batch) {
     const std::string path = dir.path(name);
     auto store = std::move(Store::Open(path).value());
-    EXPECT_TRUE(store->SaveSession({.StartedAt = 1'600'000'000, .EndedAt = 1'600'000'600, .DurationSec = 600}));
+    EXPECT_TRUE(
+        store->SaveSession({.StartedAt = 1'600'000'000, .EndedAt = 1'600'000'600, .DurationSec = 600}));
     EXPECT_TRUE(store->MergeOperations({buried}, self));
     for (std::size_t at = 0; at < ops.size(); at += batch) {
       const auto end = ops.begin() + static_cast<std::ptrdiff_t>(std::min(ops.size(), at + batch));
@@ -183,13 +187,15 @@ TEST(StoreSync, ALargeMergeLeavesWhatASmallOneDoes) {
       "planned_sec || ' ' || label || ' ' || completed || ' ' || clock || ' ' || origin, '|') "
       "FROM (SELECT * FROM sessions WHERE origin != '' ORDER BY uid)";
   const std::string tombstones =
-      "SELECT group_concat(uid || ' ' || clock || ' ' || origin, '|') FROM (SELECT * FROM tombstones ORDER BY uid)";
+      "SELECT group_concat(uid || ' ' || clock || ' ' || origin, '|') "
+      "FROM (SELECT * FROM tombstones ORDER BY uid)";
   const std::string indexes =
       "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE type = 'index' ORDER BY name)";
   EXPECT_EQ(querySql(large, rows), querySql(small, rows));
   EXPECT_EQ(querySql(large, tombstones), querySql(small, tombstones));
   EXPECT_EQ(querySql(large, indexes), querySql(small, indexes));
-  EXPECT_EQ(querySql(large, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), "5");
+  EXPECT_EQ(querySql(large, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+            "5");
   EXPECT_EQ(querySql(large, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(largeSummary, smallSummary);
   EXPECT_EQ(querySql(large, "SELECT count(*) FROM sessions WHERE uid = '" + uidOf(5) + "'"), "0");
