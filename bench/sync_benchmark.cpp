@@ -69,9 +69,11 @@ Operation put(std::mt19937_64& random, const std::string& device, std::int64_t i
 
 }  // namespace
 
-int main() {
+// An optional argument sets the sessions per computer (100,000 unless
+// given), for a quicker look under a profiler.
+int main(int argc, char** argv) {
   constexpr int computers = 10;
-  constexpr std::int64_t perComputer = 100'000;
+  const std::int64_t perComputer = argc > 1 ? std::stoll(argv[1]) : 100'000;
   velmo::testing::TempDir dir;
   const std::string folder = dir.path("Sync");
   std::filesystem::create_directories(velmo::sync::logDirectory(folder));
@@ -118,8 +120,8 @@ int main() {
   const double mergeSeconds = secondsSince(started);
   const double mergeCpu = cpuSeconds() - cpu;
   if (value(store->GetSummary()).Sessions != computers * perComputer) throw std::runtime_error("sessions missing");
-  row("first merge, 10 computers x 100,000 sessions, empty store", mergeSeconds, "s", importSeconds,
-      "JSON import of the same sessions");
+  row(("first merge, 10 computers x " + std::to_string(perComputer) + " sessions, empty store").c_str(),
+      mergeSeconds, "s", importSeconds, "JSON import of the same sessions");
   row("  the same in processor time", mergeCpu, "s", importCpu, "JSON import, processor time");
   row("  the same against its target", mergeSeconds, "s", 5.0, "target");
 
@@ -132,7 +134,8 @@ int main() {
   }
   started = Clock::now();
   engine.syncNow();
-  row("merge of 10 new operations into 1M sessions", secondsSince(started) * 1000, "ms", 50, "target");
+  row(("merge of 10 new operations into " + std::to_string(computers * perComputer) + " sessions").c_str(),
+      secondsSince(started) * 1000, "ms", 50, "target");
   engine.stop();
 
   // A save through the bridge, sync off and then on, into stores alike.

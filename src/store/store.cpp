@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "store/session_indexes.hpp"
 #include "store/session_insert.hpp"
 #include "store/statement.hpp"
 #include "store/transaction.hpp"
@@ -27,16 +28,6 @@ constexpr const char* schema =
     "  label TEXT NOT NULL DEFAULT '',\n"
     "  completed INTEGER NOT NULL DEFAULT 0\n"
     ");\n"
-    "CREATE INDEX IF NOT EXISTS idx_sessions_started ON sessions(started_at);\n"
-    // Added later: the statistics read only these two columns, so they scan
-    // the index alone, in time order, whatever order rows were inserted in.
-    "CREATE INDEX IF NOT EXISTS idx_sessions_started_duration ON sessions(started_at, duration_sec);\n"
-    // Added with the history: label totals and recent labels read the index
-    // alone. Without it, sessions inserted out of time order cost a random
-    // table read each (3 s instead of 0.2 s for all of a million sessions).
-    "CREATE INDEX IF NOT EXISTS idx_sessions_started_label ON sessions(started_at, label, duration_sec);\n"
-    // Added with reports: the history of one label pages through this.
-    "CREATE INDEX IF NOT EXISTS idx_sessions_label_started ON sessions(label, started_at);\n"
     "CREATE TABLE IF NOT EXISTS settings (\n"
     "  key TEXT PRIMARY KEY,\n"
     "  value TEXT NOT NULL\n"
@@ -60,13 +51,10 @@ constexpr const char* syncColumns =
     "ALTER TABLE sessions ADD COLUMN clock INTEGER NOT NULL DEFAULT 0;\n"
     "ALTER TABLE sessions ADD COLUMN origin TEXT NOT NULL DEFAULT '';";
 
-constexpr const char* syncIndexes =
-    // Rows the migration finds without identity get one; later rows are
-    // given theirs when inserted.
-    "UPDATE sessions SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;\n"
-    "CREATE UNIQUE INDEX IF NOT EXISTS idx_sessions_uid ON sessions(uid);\n"
-    // What this computer changed since it last wrote to the sync folder.
-    "CREATE INDEX IF NOT EXISTS idx_sessions_local_clock ON sessions(clock) WHERE origin = '';";
+// Rows the migration finds without identity get one; later rows are given
+// theirs when inserted.
+constexpr const char* fillIdentities =
+    "UPDATE sessions SET uid = lower(hex(randomblob(16))) WHERE uid IS NULL;";
 
 std::int64_t systemNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -124,7 +112,8 @@ std::expected<void, std::string> Store::migrate() {
   if (!*found) {
     if (auto added = execute(db, syncColumns); !added) return added;
   }
-  if (auto indexed = execute(db, syncIndexes); !indexed) return indexed;
+  if (auto filled = execute(db, fillIdentities); !filled) return filled;
+  if (auto indexed = createSessionIndexes(db); !indexed) return indexed;
   // The clock starts past every change stored, so it never goes backwards
   // across restarts, even when the wall clock was set back.
   auto latest = Statement::prepare(

@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "store/rows.hpp"
 #include "store/session_fields.hpp"
+#include "store/session_indexes.hpp"
 #include "store/statement.hpp"
 #include "store/store.hpp"
 #include "store/transaction.hpp"
@@ -59,6 +62,64 @@ std::expected<void, std::string> run(Statement& statement) {
   return {};
 }
 
+// Below this many new sessions, setting the indexes aside costs more than it saves.
+constexpr std::size_t bulkMinimum = 10'000;
+
+// At least as many rows as the table holds: ids only grow.
+std::expected<std::size_t, std::string> rowsAtMost(sqlite3* db) {
+  auto query = Statement::prepare(db, "SELECT coalesce(max(id), 0) FROM sessions");
+  if (!query) return std::unexpected(query.error());
+  if (auto row = query->step(); !row) return std::unexpected(row.error());
+  return static_cast<std::size_t>(query->int64(0));
+}
+
+// Whether the store holds any session row, and any tombstone.
+struct Holdings {
+  bool sessions = false;
+  bool tombstones = false;
+};
+
+std::expected<Holdings, std::string> holdingsOf(sqlite3* db) {
+  auto query =
+      Statement::prepare(db, "SELECT EXISTS (SELECT 1 FROM sessions), EXISTS (SELECT 1 FROM tombstones)");
+  if (!query) return std::unexpected(query.error());
+  if (auto row = query->step(); !row) return std::unexpected(row.error());
+  return Holdings{.sessions = query->int64(0) != 0, .tombstones = query->int64(1) != 0};
+}
+
+// Inserts sessions new to this store, in time order, so their ids follow
+// their starts as the app's own do. When they are at least as many as the
+// rows already stored (a first merge), the indexes are set aside for the
+// inserts and built again after, which takes a fraction of the time.
+std::expected<void, std::string> insertNew(sqlite3* db, Statement& insertRow,
+                                           const std::vector<const Operation*>& added) {
+  // Sorted by (start, place in uid order) held beside each other: a million
+  // pointers sorted through what they point at cost several times more.
+  std::vector<std::pair<std::int64_t, std::size_t>> order;
+  order.reserve(added.size());
+  for (std::size_t i = 0; i < added.size(); ++i) order.emplace_back(added[i]->session.StartedAt, i);
+  std::ranges::sort(order);
+  bool bulk = false;
+  if (added.size() >= bulkMinimum) {
+    auto rows = rowsAtMost(db);
+    if (!rows) return std::unexpected(rows.error());
+    bulk = added.size() >= *rows;
+  }
+  if (bulk) {
+    if (auto dropped = dropSessionIndexes(db); !dropped) return dropped;
+  }
+  for (const auto& [start, i] : order) {
+    const Operation* op = added[i];
+    bindSessionFields(insertRow, 1, op->session)
+        .bind(7, std::string_view(op->uid))
+        .bind(8, op->clock)
+        .bind(9, std::string_view(op->device));
+    if (auto done = run(insertRow); !done) return done;
+  }
+  if (bulk) return createSessionIndexes(db);
+  return {};
+}
+
 }  // namespace
 
 std::expected<std::int64_t, std::string> Store::MergeOperations(std::vector<Operation> ops, const std::string& self) {
@@ -68,46 +129,52 @@ std::expected<std::int64_t, std::string> Store::MergeOperations(std::vector<Oper
 std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::vector<Operation> ops,
                                                             const std::string& self) {
   // Only each session's winner within the batch can change the store. In
-  // uid order, the lookups and inserts walk the uid index from one end to
-  // the other instead of all over it: a first merge of a million sessions
-  // then touches each of its pages about once.
-  std::vector<Operation> winners = sync::winnersOf(std::move(ops));
-  std::ranges::sort(winners, {}, &Operation::uid);
+  // uid order, the lookups walk the uid index from one end to the other
+  // instead of all over it: a merge of many sessions then touches each of
+  // its pages about once.
+  const std::vector<Operation> winners = sync::winnersOf(std::move(ops));
   auto transaction = Transaction::begin(db);
   if (!transaction) return std::unexpected(transaction.error());
   auto statements = MergeStatements::prepare(db);
   if (!statements) return std::unexpected(statements.error());
   auto& [findRow, findTombstone, insertRow, updateRow, deleteRow, bury, unbury] = *statements;
+  // Nothing to look up in an empty table: a first merge skips a lookup or
+  // two per session.
+  const auto holds = holdingsOf(db);
+  if (!holds) return std::unexpected(holds.error());
 
   struct Counted {
     std::int64_t startedAt, durationSec;
     int sign;
   };
   std::vector<Counted> counted;
+  std::vector<const Operation*> added;
   std::int64_t changed = 0;
   for (const Operation& op : winners) {
     // What is stored for the session, as the operation that made it so.
     std::optional<Operation> stored;
     std::int64_t rowId = 0;
-    findRow.bind(1, std::string_view(op.uid));
-    auto row = findRow.step();
-    if (!row) return std::unexpected(row.error());
-    if (*row) {
-      rowId = findRow.int64(0);
-      const std::string origin = findRow.text(8);
-      stored = Operation{.kind = Operation::Kind::put,
-                         .uid = op.uid,
-                         .clock = findRow.int64(7),
-                         .device = origin.empty() ? self : origin,
-                         .session = {.StartedAt = findRow.int64(1),
-                                     .EndedAt = findRow.int64(2),
-                                     .DurationSec = findRow.int64(3),
-                                     .PlannedSec = findRow.int64(4),
-                                     .Label = findRow.text(5),
-                                     .Completed = findRow.int64(6) != 0}};
+    if (holds->sessions) {
+      findRow.bind(1, std::string_view(op.uid));
+      auto row = findRow.step();
+      if (!row) return std::unexpected(row.error());
+      if (*row) {
+        rowId = findRow.int64(0);
+        const std::string origin = findRow.text(8);
+        stored = Operation{.kind = Operation::Kind::put,
+                           .uid = op.uid,
+                           .clock = findRow.int64(7),
+                           .device = origin.empty() ? self : origin,
+                           .session = {.StartedAt = findRow.int64(1),
+                                       .EndedAt = findRow.int64(2),
+                                       .DurationSec = findRow.int64(3),
+                                       .PlannedSec = findRow.int64(4),
+                                       .Label = findRow.text(5),
+                                       .Completed = findRow.int64(6) != 0}};
+      }
+      findRow.reset();
     }
-    findRow.reset();
-    if (!stored) {
+    if (!stored && holds->tombstones) {
       findTombstone.bind(1, std::string_view(op.uid));
       auto buried = findTombstone.step();
       if (!buried) return std::unexpected(buried.error());
@@ -127,17 +194,18 @@ std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::ve
     const bool wasLive = stored && stored->kind == Operation::Kind::put;
     if (wasLive) counted.push_back({stored->session.StartedAt, stored->session.DurationSec, -1});
     if (op.kind == Operation::Kind::put) {
-      Statement& write = wasLive ? updateRow : insertRow;
-      bindSessionFields(write, 1, op.session);
       if (wasLive) {
-        write.bind(7, op.clock).bind(8, std::string_view(op.device)).bind(9, rowId);
+        bindSessionFields(updateRow, 1, op.session)
+            .bind(7, op.clock)
+            .bind(8, std::string_view(op.device))
+            .bind(9, rowId);
+        if (auto done = run(updateRow); !done) return std::unexpected(done.error());
       } else {
-        write.bind(7, std::string_view(op.uid)).bind(8, op.clock).bind(9, std::string_view(op.device));
-      }
-      if (auto done = run(write); !done) return std::unexpected(done.error());
-      if (stored && !wasLive) {
-        unbury.bind(1, std::string_view(op.uid));
-        if (auto done = run(unbury); !done) return std::unexpected(done.error());
+        if (stored) {
+          unbury.bind(1, std::string_view(op.uid));
+          if (auto done = run(unbury); !done) return std::unexpected(done.error());
+        }
+        added.push_back(&op);
       }
       counted.push_back({op.session.StartedAt, op.session.DurationSec, 1});
     } else {
@@ -149,6 +217,9 @@ std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::ve
       if (auto done = run(bury); !done) return std::unexpected(done.error());
     }
     ++changed;
+  }
+  if (auto inserted = insertNew(db, insertRow, added); !inserted) {
+    return std::unexpected(inserted.error());
   }
   if (auto committed = transaction->commit(); !committed) return std::unexpected(committed.error());
   for (const Counted& c : counted) {

@@ -1,22 +1,46 @@
 #include "sync/merge.hpp"
 
-namespace velmo::sync {
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 
-bool mergeOperation(Winners& winners, Operation op) {
-  auto [at, added] = winners.try_emplace(op.uid);
-  if (!added && !comesAfter(op, at->second)) return false;
-  at->second = std::move(op);
-  return true;
+namespace velmo::sync {
+namespace {
+
+// The first eight bytes of a uid as a number that orders as the text does.
+std::uint64_t leadingBytes(const std::string& uid) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    key = key << 8 | (i < uid.size() ? static_cast<unsigned char>(uid[i]) : 0);
+  }
+  return key;
 }
 
+}  // namespace
+
 std::vector<Operation> winnersOf(std::vector<Operation> ops) {
-  Winners winners;
+  // Sorted by uid, each session's operations lie together and its winner is
+  // picked in one pass. A million operations are sorted through small keys
+  // (the uid's leading bytes, then the whole uid when they tie) rather than
+  // moved about whole or hashed.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  order.reserve(ops.size());
+  for (std::size_t i = 0; i < ops.size(); ++i) order.emplace_back(leadingBytes(ops[i].uid), i);
+  std::ranges::sort(order, [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return ops[a.second].uid < ops[b.second].uid;
+  });
+  std::vector<Operation> winners;
   winners.reserve(ops.size());
-  for (Operation& op : ops) mergeOperation(winners, std::move(op));
-  std::vector<Operation> out;
-  out.reserve(winners.size());
-  for (auto& entry : winners) out.push_back(std::move(entry.second));
-  return out;
+  for (const auto& [key, i] : order) {
+    Operation& op = ops[i];
+    if (!winners.empty() && winners.back().uid == op.uid) {
+      if (comesAfter(op, winners.back())) winners.back() = std::move(op);
+    } else {
+      winners.push_back(std::move(op));
+    }
+  }
+  return winners;
 }
 
 }  // namespace velmo::sync

@@ -22,6 +22,11 @@ using std::chrono::steady_clock;
 // A log holding this many more lines than its live operations is rewritten.
 constexpr std::int64_t compactSlack = 1000;
 
+// Operations read from the folder are merged once this many are waiting, or
+// when the round has read every file: enough for a first merge of a million
+// sessions in one batch, within a few hundred megabytes.
+constexpr std::size_t maxBatch = 1'000'000;
+
 bool isDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -63,7 +68,10 @@ void SyncEngine::stop() {
 void SyncEngine::localChange() {
   {
     std::scoped_lock guard(lock);
-    if (!writeDue) writeDue = steady_clock::now() + timing.settle;
+    // A write already due is known to the sync thread: the saves of a busy
+    // stretch cost no system call each.
+    if (writeDue) return;
+    writeDue = steady_clock::now() + timing.settle;
   }
   watch.wake();
 }
@@ -193,12 +201,42 @@ bool SyncEngine::readLogs(const std::string& directory) {
   }
   std::map<std::string, PeerComputer> peers;
   std::string problem;
+  // Operations of the files read so far, merged in one batch: a first merge
+  // then inserts every session at once, which the store does several times
+  // faster than file by file. Each file's place is kept only once its
+  // operations are in the store; a failed merge reads them again next time.
+  std::vector<Operation> batch;
+  struct Place {
+    std::string name;
+    ReadPosition position;
+    std::pair<std::int64_t, std::int64_t> seen;
+  };
+  std::vector<Place> places;
+  auto mergeBatch = [&] {
+    if (!batch.empty()) {
+      auto merged = store.MergeOperations(std::exchange(batch, {}), state.device);
+      if (!merged) {
+        problem = "merge: " + merged.error();
+        places.clear();
+        return;
+      }
+      if (*merged > 0) {
+        std::scoped_lock guard(lock);
+        ++shown.revision;
+      }
+    }
+    for (Place& place : places) {
+      state.positions[place.name] = place.position;
+      unchanged[place.name] = place.seen;
+    }
+    places.clear();
+  };
   for (const std::string& name : *names) {
     const std::string path = directory + "/" + name;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) continue;
     const std::pair<std::int64_t, std::int64_t> seen{info.st_size, info.st_mtim.tv_sec * 1'000'000'000 + info.st_mtim.tv_nsec};
-    ReadPosition& position = state.positions[name];
+    const ReadPosition position = state.positions[name];
     std::optional<LogRead> read;
     if (unchanged[name] != seen) {
       auto fresh = readLog(path, position.generation, position.offset);
@@ -213,10 +251,9 @@ bool SyncEngine::readLogs(const std::string& directory) {
     }
     if (read && read->header) {
       const LogHeader& header = *read->header;
-      std::vector<Operation> ops;
       for (LogEntry& entry : read->entries) {
         if (header.device != state.device) {
-          ops.push_back(std::move(entry.op));
+          batch.push_back(std::move(entry.op));
         } else if (entry.seq > state.seq || (entry.seq == state.seq && entry.checksum != state.lastChecksum)) {
           // Lines under this computer's id that it never wrote: its data
           // directory was copied to another computer, which writes them.
@@ -224,19 +261,8 @@ bool SyncEngine::readLogs(const std::string& directory) {
           return false;
         }
       }
-      if (!ops.empty()) {
-        auto merged = store.MergeOperations(std::move(ops), state.device);
-        if (!merged) {
-          problem = "merge " + name + ": " + merged.error();
-          continue;  // read again next time
-        }
-        if (*merged > 0) {
-          std::scoped_lock guard(lock);
-          ++shown.revision;
-        }
-      }
-      position = {header.generation, read->resumeAt};
-      unchanged[name] = seen;
+      places.push_back({name, {header.generation, read->resumeAt}, seen});
+      if (batch.size() >= maxBatch) mergeBatch();
     }
     // The latest name and activity of each other computer.
     if (read && read->header && read->header->device != state.device) {
@@ -249,6 +275,7 @@ bool SyncEngine::readLogs(const std::string& directory) {
       peer.lastActivity = std::max<std::int64_t>(peer.lastActivity, info.st_mtim.tv_sec);
     }
   }
+  mergeBatch();
   std::scoped_lock guard(lock);
   shown.computers.clear();
   for (auto& [device, peer] : peers) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 #include "../printers.hpp"
@@ -120,6 +122,83 @@ TEST(StoreSync, MergedSessionsCountEverywhereAndLaterLocalEditsWin) {
   // A put from before the removal, arriving late, does not bring it back.
   EXPECT_EQ(store->MergeOperations({put}, self).value(), 0);
   EXPECT_TRUE(store->AllSessions().value().empty());
+}
+
+// A merge of many new sessions sets the indexes aside and builds them again;
+// it must leave what merging the same operations a few at a time leaves:
+// the same rows, totals and tombstones, every index back and sound, and
+// sessions merged later still found by their identity.
+TEST(StoreSync, ALargeMergeLeavesWhatASmallOneDoes) {
+  TempDir dir;
+  const std::string self(32, '1');
+  const std::string first(32, '2');
+  const std::string second(32, '3');
+  std::mt19937_64 random(7);
+  auto uidOf = [](int i) {
+    std::string uid = std::to_string(i);
+    return std::string(32 - uid.size(), 'a') + uid;
+  };
+  auto putOf = [&](int i, const std::string& device, std::int64_t clock) {
+    const std::int64_t start = 1'700'000'000 + (std::int64_t{i} * 7919 + clock) % 10'000'000;
+    return Operation{.kind = Operation::Kind::put,
+                     .uid = uidOf(i),
+                     .clock = clock,
+                     .device = device,
+                     .session = {.StartedAt = start,
+                                 .EndedAt = start + 600,
+                                 .DurationSec = 600,
+                                 .Label = i % 2 == 0 ? "even" : "odd\tlabel",
+                                 .Completed = i % 3 == 0}};
+  };
+  // Puts from one computer, edits and deletions of some of them from another,
+  // in no order, with repeats.
+  std::vector<Operation> ops;
+  for (int i = 0; i < 12'000; ++i) ops.push_back(putOf(i, first, 1000 + i));
+  for (int i = 0; i < 12'000; i += 7) ops.push_back(putOf(i, second, 50'000 + i));
+  for (int i = 3; i < 12'000; i += 11) {
+    ops.push_back({.kind = Operation::Kind::remove, .uid = uidOf(i), .clock = 90'000 + i, .device = second});
+  }
+  for (int i = 0; i < 500; ++i) ops.push_back(ops[random() % ops.size()]);
+  std::ranges::shuffle(ops, random);
+  // Both stores hold a session of their own (compared by the totals alone, as
+  // its identity is random) and a tombstone that a late put must not undo.
+  const Operation buried{.kind = Operation::Kind::remove, .uid = uidOf(5), .clock = 99'999, .device = second};
+
+  auto fill = [&](const std::string& name, std::size_t batch) {
+    const std::string path = dir.path(name);
+    auto store = std::move(Store::Open(path).value());
+    EXPECT_TRUE(
+        store->SaveSession({.StartedAt = 1'600'000'000, .EndedAt = 1'600'000'600, .DurationSec = 600}));
+    EXPECT_TRUE(store->MergeOperations({buried}, self));
+    for (std::size_t at = 0; at < ops.size(); at += batch) {
+      const auto end = ops.begin() + static_cast<std::ptrdiff_t>(std::min(ops.size(), at + batch));
+      auto merged = store->MergeOperations({ops.begin() + static_cast<std::ptrdiff_t>(at), end}, self);
+      EXPECT_TRUE(merged) << merged.error();
+    }
+    // Found again by identity: an edit after the merge updates the row.
+    EXPECT_EQ(store->MergeOperations({putOf(1, second, 200'000)}, self).value(), 1);
+    return std::pair{path, store->GetSummary().value()};
+  };
+  const auto [large, largeSummary] = fill("large.db", ops.size());
+  const auto [small, smallSummary] = fill("small.db", 1000);
+
+  const std::string rows =
+      "SELECT group_concat(uid || ' ' || started_at || ' ' || ended_at || ' ' || duration_sec || ' ' || "
+      "planned_sec || ' ' || label || ' ' || completed || ' ' || clock || ' ' || origin, '|') "
+      "FROM (SELECT * FROM sessions WHERE origin != '' ORDER BY uid)";
+  const std::string tombstones =
+      "SELECT group_concat(uid || ' ' || clock || ' ' || origin, '|') "
+      "FROM (SELECT * FROM tombstones ORDER BY uid)";
+  const std::string indexes =
+      "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE type = 'index' ORDER BY name)";
+  EXPECT_EQ(querySql(large, rows), querySql(small, rows));
+  EXPECT_EQ(querySql(large, tombstones), querySql(small, tombstones));
+  EXPECT_EQ(querySql(large, indexes), querySql(small, indexes));
+  EXPECT_EQ(querySql(large, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+            "6");
+  EXPECT_EQ(querySql(large, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(largeSummary, smallSummary);
+  EXPECT_EQ(querySql(large, "SELECT count(*) FROM sessions WHERE uid = '" + uidOf(5) + "'"), "0");
 }
 
 }  // namespace
