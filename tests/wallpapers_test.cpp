@@ -304,8 +304,10 @@ TEST_F(Wallpapers, ServesOnlyListedPicturesAtTheScreensSizeOrAsThumbnails) {
       {"small.jpg?thumb=2", 404, "", 0},
   };
   for (const auto& c : cases) {
-    PictureAnswer answer = boundedCall([&] { return app.servePicture(c.address, ""); }, {mediaDir() + "/pipe.jpg"},
-                                       std::chrono::seconds(1));
+    // A refusal never waits; making a scaled copy decodes a picture, slow under a sanitizer.
+    const auto limit = c.length < 0 ? std::chrono::seconds(10) : std::chrono::seconds(1);
+    PictureAnswer answer =
+        boundedCall([&] { return app.servePicture(c.address, ""); }, {mediaDir() + "/pipe.jpg"}, limit);
     EXPECT_EQ(answer.status, c.status) << c.address;
     EXPECT_EQ(answer.body.valid(), c.status == 200) << c.address;
     if (c.status != 200) continue;
