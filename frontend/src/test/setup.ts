@@ -31,3 +31,6 @@ afterAll(() => new Promise((resolve) => setTimeout(resolve, 300)));
 // jsdom draws on no canvas and logs as much on every getContext; the page
 // already copes with a canvas that gives no context.
 HTMLCanvasElement.prototype.getContext = (() => null) as typeof HTMLCanvasElement.prototype.getContext;
+
+// jsdom loads no pictures; each decodes at once, as one already in the cache.
+HTMLImageElement.prototype.decode = () => Promise.resolve();

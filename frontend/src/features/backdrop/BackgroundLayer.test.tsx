@@ -37,8 +37,9 @@ vi.mock("@paper-design/shaders-react", () => {
 });
 
 const propsOf = (testId: string) => JSON.parse(screen.getByTestId(testId).dataset.props!);
+/** Chooses a backdrop and lets its picture decode. */
 const choose = (kind: "preset" | "custom" | "shader", value: string) =>
-  act(() => useAppearanceStore.setState({ background: { kind, value } }));
+  act(async () => useAppearanceStore.setState({ background: { kind, value } }));
 /** What the shell does as the window leaves sight or comes back. */
 const reportSight = (seen: boolean) =>
   act(() => {
@@ -77,9 +78,9 @@ beforeEach(() => {
 });
 
 describe("BackgroundLayer", () => {
-  it("shows a preset image under the overlay and cross-fades on the same element", () => {
+  it("shows a preset image under the overlay and cross-fades on the same element", async () => {
     render(<BackgroundLayer />);
-    choose("preset", "fog-forest");
+    await choose("preset", "fog-forest");
     const image = screen.getByTestId("background-image");
     const fogUrl = PRESET_WALLPAPERS.find((w) => w.id === "fog-forest")!.url;
     expect(image.style.backgroundImage).toContain(fogUrl);
@@ -87,46 +88,73 @@ describe("BackgroundLayer", () => {
     expect(screen.getByTestId("background-overlay")).toHaveClass("absolute", "inset-0", "bg-black/40");
     expect(screen.getByTestId("background-layer")).toHaveClass("fixed", "inset-0", "-z-10");
 
-    choose("preset", "city-rain");
+    await choose("preset", "city-rain");
     expect(screen.getByTestId("background-image")).toBe(image);
   });
 
-  it("shows an imported image, and no image at all when its file is gone", () => {
+  it("shows an imported image, and no image at all when its file is gone", async () => {
     useAppearanceStore.setState({ customWallpapers: [{ name: "7.png", url: "data:image/png;base64,AA==" }] });
     render(<BackgroundLayer />);
-    choose("custom", "7.png");
+    await choose("custom", "7.png");
     expect(screen.getByTestId("background-image").style.backgroundImage).toContain(
       "data:image/png;base64,AA==",
     );
-    choose("custom", "gone.png");
+    await choose("custom", "gone.png");
     expect(screen.getByTestId("background-image").style.backgroundImage).toBe("");
     expect(screen.getByTestId("background-overlay")).toBeInTheDocument();
+  });
+
+  it("keeps drawing the last picture until the next one is decoded, and skips one overtaken", async () => {
+    const pending = new Map<string, () => void>();
+    vi.spyOn(HTMLImageElement.prototype, "decode").mockImplementation(function (this: HTMLImageElement) {
+      return new Promise<void>((resolve) => pending.set(this.src, resolve));
+    });
+    useAppearanceStore.setState({
+      customWallpapers: [
+        { name: "big.jpg", url: "app://velmo/wallpapers/big.jpg" },
+        { name: "next.jpg", url: "app://velmo/wallpapers/next.jpg" },
+      ],
+    });
+    const fogUrl = PRESET_WALLPAPERS.find((w) => w.id === "fog-forest")!.url;
+    useAppearanceStore.setState({ background: { kind: "preset", value: "fog-forest" } });
+    render(<BackgroundLayer />);
+    const drawn = () => screen.getByTestId("background-image").style.backgroundImage;
+    expect(drawn()).toContain(fogUrl);
+
+    await choose("custom", "big.jpg");
+    await choose("custom", "next.jpg");
+    expect(drawn()).toContain(fogUrl);
+    // The overtaken picture decoding late does not take the backdrop back.
+    await act(async () => pending.get("app://velmo/wallpapers/big.jpg")!());
+    expect(drawn()).toContain(fogUrl);
+    await act(async () => pending.get("app://velmo/wallpapers/next.jpg")!());
+    expect(drawn()).toContain("next.jpg");
   });
 
   it.each([
     ["mesh", "mesh-gradient", { colors: ["#5b21b6", "#2563eb", "#0ea5e9", "#f472b6"], speed: 0.3, scale: 1 }],
     ["neuro", "neuro-noise", { colorFront: "#22d3ee", colorMid: "#3b0764", colorBack: "#020617", speed: 0.4, scale: 1 }],
-  ])("passes %s its colours, speed and scale", (id, testId, expected) => {
+  ])("passes %s its colours, speed and scale", async (id, testId, expected) => {
     render(<BackgroundLayer />);
-    choose("shader", id);
+    await choose("shader", id);
     expect(screen.queryByTestId("background-image")).toBeNull();
     expect(propsOf(testId)).toEqual({ style: { width: "100%", height: "100%" }, minPixelRatio: 1, ...expected });
   });
 
-  it("updates a running shader in place and replaces it for another shader", () => {
+  it("updates a running shader in place and replaces it for another shader", async () => {
     render(<BackgroundLayer />);
-    choose("shader", "swirl");
+    await choose("shader", "swirl");
     act(() => useAppearanceStore.getState().setShaderConfig("swirl", { speed: 0 }));
     expect(propsOf("swirl").speed).toBe(0);
     expect(mounts.count).toBe(1);
-    choose("shader", "warp");
+    await choose("shader", "warp");
     expect(screen.queryByTestId("swirl")).toBeNull();
     expect(mounts.count).toBe(2);
   });
 
-  it("stops the shader while the window is out of sight and lets the same one go on", () => {
+  it("stops the shader while the window is out of sight and lets the same one go on", async () => {
     render(<BackgroundLayer />);
-    choose("shader", "mesh");
+    await choose("shader", "mesh");
     reportSight(false);
     expect(propsOf("mesh-gradient").speed).toBe(0);
     // A speed edited meanwhile waits for the window to be seen.
@@ -138,48 +166,48 @@ describe("BackgroundLayer", () => {
     expect(mounts.count).toBe(1);
   });
 
-  it("starts a shader stopped when the window was already out of sight", () => {
+  it("starts a shader stopped when the window was already out of sight", async () => {
     reportSight(false);
     render(<BackgroundLayer />);
-    choose("shader", "swirl");
+    await choose("shader", "swirl");
     expect(propsOf("swirl").speed).toBe(0);
     reportSight(true);
     expect(propsOf("swirl").speed).toBeGreaterThan(0);
   });
 
-  it.each(["plasma", "constructor"])("draws only the overlay for a shader id it does not know: %s", (id) => {
+  it.each(["plasma", "constructor"])("draws only the overlay for a shader id it does not know: %s", async (id) => {
     render(<BackgroundLayer />);
-    choose("shader", id);
+    await choose("shader", id);
     expect(screen.getByTestId("background-layer").children).toHaveLength(1);
   });
 
-  it("falls back to the overlay when a backdrop throws, and tries again on the next choice", () => {
+  it("falls back to the overlay when a backdrop throws, and tries again on the next choice", async () => {
     quietRenderErrors();
     // Only code, not stored data, could put a config without colours here.
     useAppearanceStore.setState({ shaderConfigs: { neuro: { speed: 1, scale: 1 } as never } });
     render(<BackgroundLayer />);
-    choose("shader", "neuro");
+    await choose("shader", "neuro");
     expect(screen.getByTestId("background-layer").children).toHaveLength(1);
     expect(screen.getByTestId("background-overlay")).toBeInTheDocument();
-    choose("preset", "bonsai");
+    await choose("preset", "bonsai");
     expect(screen.getByTestId("background-image")).toBeInTheDocument();
   });
 });
 
 describe("BackgroundLayer and WebGL contexts", () => {
-  it("loses the old shader's context at once on each switch: 50 switches leave one live", () => {
+  it("loses the old shader's context at once on each switch: 50 switches leave one live", async () => {
     render(<BackgroundLayer />);
     const ids = ["mesh", "warp", "swirl", "grain", "neuro"];
     for (let i = 0; i < 50; i++) {
-      choose("shader", ids[i % ids.length]);
+      await choose("shader", ids[i % ids.length]);
       expect(gl.live()).toBe(1);
     }
     expect(gl.made()).toBe(50);
-    choose("preset", "bonsai");
+    await choose("preset", "bonsai");
     expect(gl.live()).toBe(0);
   });
 
-  it("loses the context when the whole layer goes, as on a switch to compact mode", () => {
+  it("loses the context when the whole layer goes, as on a switch to compact mode", async () => {
     useAppearanceStore.setState({ background: { kind: "shader", value: "swirl" } });
     const { unmount } = render(<BackgroundLayer />);
     expect(gl.live()).toBe(1);

@@ -4,6 +4,7 @@ import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { PRESET_WALLPAPERS, type BackgroundChoice } from "@/lib/appearance/catalogues";
 import type { Wallpaper } from "@/lib/backend";
 import { lazyComponent } from "@/lib/lazyComponent";
+import { useDecodedPicture } from "./useDecodedPicture";
 
 // The shader library comes with its first use, not with the first script.
 export const shaderBackdrop = lazyComponent(() => import("./ShaderBackdrop").then((m) => m.ShaderBackdrop));
@@ -15,11 +16,12 @@ function imageUrl(choice: BackgroundChoice, customWallpapers: Wallpaper[]) {
 }
 
 function ImageBackdrop({ url }: { url: string | undefined }) {
+  const decoded = useDecodedPicture(url);
   return (
     <div
       data-testid="background-image"
       className="h-full w-full bg-cover bg-center transition-[background-image] duration-500 ease-[cubic-bezier(0.4,0,0.2,1)]"
-      style={url ? { backgroundImage: `url(${url})` } : undefined}
+      style={decoded ? { backgroundImage: `url(${decoded})` } : undefined}
     />
   );
 }
