@@ -17,6 +17,7 @@
 #include "shell/gtk/commands/application_id.hpp"
 #include "shell/gtk/commands/command_line.hpp"
 #include "shell/gtk/commands/page_commands.hpp"
+#include "shell/gtk/commands/status_service.hpp"
 #include "shell/gtk/display_backend.hpp"
 #include "shell/gtk/drag_region.hpp"
 #include "shell/gtk/gpu_less_renderer.hpp"
@@ -226,6 +227,7 @@ struct Launch {
   App& app;
   const TestSupport* testSupport;
   std::optional<CommandLineHandler> commandLine;
+  std::optional<StatusService> status;
   std::optional<PanelIcon> panel;
   std::optional<GlobalShortcut> shortcut;
   bool keepRunningWhenClosed = false;
@@ -258,6 +260,7 @@ struct Launch {
     }
     shortcut.reset();
     panel.reset();
+    status.reset();
     commandLine.reset();
   }
 
@@ -311,8 +314,19 @@ std::expected<void, std::string> runShell(const WindowOptions& options, App& app
   const GApplicationFlags flags = GApplicationFlags(
       G_APPLICATION_HANDLES_COMMAND_LINE | (testSupport != nullptr ? G_APPLICATION_NON_UNIQUE : 0));
   GtkApplication* application = gtk_application_new(kApplicationId, flags);
-  Launch launch{application, options, app, testSupport, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt};
+  Launch launch{application,  options,      app,          testSupport, std::nullopt,
+                std::nullopt, std::nullopt, std::nullopt, false,       std::nullopt};
   g_signal_connect(application, "activate", G_CALLBACK(activate), &launch);
+  // Registered on the bus (as the one Velmo of the session): status queries
+  // get their method.
+  g_signal_connect_swapped(application, "startup", G_CALLBACK(+[](Launch* launch) {
+                             GApplication* application = G_APPLICATION(launch->application);
+                             if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
+                               launch->status.emplace(bus, g_application_get_dbus_object_path(application),
+                                                      launch->app);
+                             }
+                           }),
+                           &launch);
   g_signal_connect_swapped(application, "shutdown", G_CALLBACK(+[](Launch* launch) { launch->finish(); }), &launch);
   const WindowControl window{
       .open = [&] { g_application_activate(G_APPLICATION(application)); },

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "shell/gtk/commands/status_service.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace velmo::gtk {
@@ -119,17 +120,12 @@ void CommandLineHandler::runPageCommand(PageCommand command, GApplicationCommand
 }
 
 void CommandLineHandler::printStatus(GApplicationCommandLine* caller, bool json) {
-  if (!json) {
-    const std::string line = statusLine(app_.stopwatch()) + "\n";
-    g_application_command_line_print(caller, "%s", line.c_str());
+  const auto answer = statusAnswer(app_, json);
+  if (!answer) {
+    fail(caller, answer.error());
     return;
   }
-  const auto status = app_.status();
-  if (!status) {
-    fail(caller, status.error());
-    return;
-  }
-  g_application_command_line_print(caller, "%s\n", statusJson(*status).c_str());
+  g_application_command_line_print(caller, "%s\n", answer->c_str());
 }
 
 void CommandLineHandler::addWatcher(GApplicationCommandLine* caller, bool json) {

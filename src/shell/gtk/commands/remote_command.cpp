@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/desktop/status_text.hpp"
 #include "shell/gtk/commands/application_id.hpp"
+#include "shell/gtk/commands/status_service.hpp"
 #include "shell/gtk/commands/window_program.hpp"
 
 namespace velmo::gtk {
@@ -55,6 +57,36 @@ bool waitUntilRunning(GDBusConnection* bus) {
   return true;
 }
 
+// A status query as one call of the running Velmo's status method: its exit
+// status, or nothing when that Velmo does not answer the method (still
+// registering it, or a Velmo from before it) and the command line is to be
+// handed over instead.
+std::optional<int> askStatus(GDBusConnection* bus, bool json) {
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(bus, kApplicationId, kApplicationObjectPath, kStatusInterface,
+                                                kStatusMethod, g_variant_new("(b)", json), G_VARIANT_TYPE("(s)"),
+                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, &error);
+  if (reply != nullptr) {
+    const char* text = nullptr;
+    g_variant_get(reply, "(&s)", &text);
+    std::puts(text);
+    g_variant_unref(reply);
+    return 0;
+  }
+  std::optional<int> status;
+  if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) ||
+      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)) {
+    std::puts(json ? kNotRunningJson : kNotRunningLine);
+    status = 3;
+  } else if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_FAILED)) {
+    g_dbus_error_strip_remote_error(error);
+    std::fprintf(stderr, "velmo: %s\n", error->message);
+    status = 1;
+  }
+  g_error_free(error);
+  return status;
+}
+
 }  // namespace
 
 int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
@@ -67,6 +99,12 @@ int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
                  error->message);
     g_error_free(error);
     return 1;
+  }
+  if (invocation.kind == Invocation::Kind::Status) {
+    if (const auto status = askStatus(bus, invocation.json)) {
+      g_object_unref(bus);
+      return *status;
+    }
   }
   if (!isRunning(bus)) {
     const bool query = invocation.kind == Invocation::Kind::Status || invocation.kind == Invocation::Kind::Watch ||
