@@ -78,18 +78,21 @@ beforeEach(() => {
 });
 
 describe("BackgroundLayer", () => {
-  it("shows a preset image under the overlay and cross-fades on the same element", async () => {
+  it("shows a preset image under the overlay, and cross-fades on the same element to one chosen here", async () => {
     render(<BackgroundLayer />);
     await choose("preset", "fog-forest");
     const image = screen.getByTestId("background-image");
     const fogUrl = PRESET_WALLPAPERS.find((w) => w.id === "fog-forest")!.url;
     expect(image.style.backgroundImage).toContain(fogUrl);
-    expect(image).toHaveClass("bg-cover", "bg-center", "duration-500");
+    expect(image).toHaveClass("bg-cover", "bg-center");
+    // The stored choice replacing the default at start-up is not faded.
+    expect(image).not.toHaveClass("duration-500");
     expect(screen.getByTestId("background-overlay")).toHaveClass("absolute", "inset-0", "bg-black/40");
     expect(screen.getByTestId("background-layer")).toHaveClass("fixed", "inset-0", "-z-10");
 
-    await choose("preset", "city-rain");
+    await act(async () => useAppearanceStore.getState().setBackground({ kind: "preset", value: "city-rain" }));
     expect(screen.getByTestId("background-image")).toBe(image);
+    expect(image).toHaveClass("duration-500");
   });
 
   it("shows an imported image, and no image at all when its file is gone", async () => {

@@ -4,6 +4,7 @@ import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { PRESET_WALLPAPERS, type BackgroundChoice } from "@/lib/appearance/catalogues";
 import type { Wallpaper } from "@/lib/backend";
 import { lazyComponent } from "@/lib/lazyComponent";
+import clsx from "clsx";
 import { useDecodedPicture } from "./useDecodedPicture";
 
 // The shader library comes with its first use, not with the first script.
@@ -16,12 +17,19 @@ function imageUrl(choice: BackgroundChoice, customWallpapers: Wallpaper[]) {
 }
 
 function ImageBackdrop({ url }: { url: string | undefined }) {
-  const decoded = useDecodedPicture(url);
+  const picture = useDecodedPicture(url);
+  // The stored choice replacing the default at start-up is a plain swap: a
+  // cross-fade of two window-sized pictures would be drawn in the moments
+  // the page first answers keys.
+  const fades = useAppearanceStore((s) => s.backgroundChosenHere);
   return (
     <div
       data-testid="background-image"
-      className="h-full w-full bg-cover bg-center transition-[background-image] duration-500 ease-[cubic-bezier(0.4,0,0.2,1)]"
-      style={decoded ? { backgroundImage: `url(${decoded})` } : undefined}
+      className={clsx(
+        "h-full w-full bg-cover bg-center",
+        fades && "transition-[background-image] duration-500 ease-[cubic-bezier(0.4,0,0.2,1)]",
+      )}
+      style={picture ? { backgroundImage: `url(${picture})` } : undefined}
     />
   );
 }

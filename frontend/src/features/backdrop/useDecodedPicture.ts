@@ -4,15 +4,12 @@ import { useEffect, useState } from "react";
  * The picture to draw for `url`: the one drawn before, until the new one is
  * decoded. A backdrop that swapped at once would go blank while a large
  * picture loads, most visibly at start-up when the stored choice replaces
- * the default; held back, the swap is one cross-fade between two pictures.
+ * the default; held back, a swap goes from one picture to the other.
  */
 export function useDecodedPicture(url: string | undefined) {
   const [decoded, setDecoded] = useState(url);
   useEffect(() => {
-    if (url === undefined) {
-      setDecoded(undefined);
-      return;
-    }
+    if (url === undefined) return;
     let wanted = true;
     const image = new Image();
     image.src = url;
@@ -25,5 +22,5 @@ export function useDecodedPicture(url: string | undefined) {
       wanted = false;
     };
   }, [url]);
-  return decoded;
+  return url === undefined ? undefined : decoded;
 }

@@ -22,6 +22,8 @@ type ShaderEdits = Record<string, Partial<ShaderConfig>>;
 
 type AppearanceData = {
   background: BackgroundChoice;
+  /** The background was chosen in this run, not read at start-up. */
+  backgroundChosenHere: boolean;
   customWallpapers: Wallpaper[];
   shaderConfigs: ShaderConfigs;
   timerAnimation: boolean;
@@ -43,6 +45,7 @@ export type AppearanceState = AppearanceData & AppearanceActions;
 
 const initialAppearance: AppearanceData = {
   background: DEFAULT_BACKGROUND,
+  backgroundChosenHere: false,
   customWallpapers: [],
   shaderConfigs: DEFAULT_SHADER_CONFIGS,
   timerAnimation: true,
@@ -89,7 +92,7 @@ export const useAppearanceStore = create<AppearanceState>()((set, get) => {
     },
 
     setBackground(choice) {
-      set({ background: choice });
+      set({ background: choice, backgroundChosenHere: true });
       writeSetting("background", JSON.stringify(choice));
     },
 
