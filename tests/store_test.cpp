@@ -36,7 +36,7 @@ TEST(Store, FirstOpenCreatesSchemaInWalModeAndReopeningKeepsEverything) {
   EXPECT_EQ(querySql(path,
                      "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
                      "WHERE type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' ORDER BY name)"),
-            "idx_sessions_label_started,idx_sessions_local_clock,idx_sessions_started,"
+            "idx_sessions_label_started,idx_sessions_local_clock,"
             "idx_sessions_started_duration,idx_sessions_started_label,idx_sessions_uid,sessions,settings,tombstones");
 
   auto again = openStore(path);

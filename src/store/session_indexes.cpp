@@ -6,9 +6,11 @@ namespace velmo {
 namespace {
 
 constexpr const char* create =
-    "CREATE INDEX IF NOT EXISTS idx_sessions_started ON sessions(started_at);\n"
-    // Added later: the statistics read only these two columns, so they scan
-    // the index alone, in time order, whatever order rows were inserted in.
+    // The first index, on started_at alone, serves nothing the next one does
+    // not, and cost every write and every bulk rebuild its share.
+    "DROP INDEX IF EXISTS idx_sessions_started;\n"
+    // The statistics read only these two columns, so they scan the index
+    // alone, in time order, whatever order rows were inserted in.
     "CREATE INDEX IF NOT EXISTS idx_sessions_started_duration ON sessions(started_at, duration_sec);\n"
     // Added with the history: label totals and recent labels read the index
     // alone. Without it, sessions inserted out of time order cost a random
@@ -22,7 +24,6 @@ constexpr const char* create =
     "CREATE INDEX IF NOT EXISTS idx_sessions_local_clock ON sessions(clock) WHERE origin = '';";
 
 constexpr const char* drop =
-    "DROP INDEX idx_sessions_started;\n"
     "DROP INDEX idx_sessions_started_duration;\n"
     "DROP INDEX idx_sessions_started_label;\n"
     "DROP INDEX idx_sessions_label_started;\n"

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -83,7 +84,8 @@ class Store {
   // session the one that comes last (sync::comesAfter) wins over what is
   // stored. `self` is this computer's device id, which the rows it made
   // carry. Returns how many sessions changed.
-  std::expected<std::int64_t, std::string> MergeOperations(std::vector<sync::Operation> ops,
+  // The operations stay where they are: a first merge takes in a million.
+  std::expected<std::int64_t, std::string> MergeOperations(std::span<const sync::Operation* const> ops,
                                                            const std::string& self);
   // This computer's own changes with a clock after `clock`, oldest first, as
   // operations whose device is left empty: all of them from -1.
@@ -107,7 +109,7 @@ class Store {
   std::expected<void, std::string> migrate();
   // A clock stamp for a change made now; under the lock.
   std::int64_t tick();
-  std::expected<std::int64_t, std::string> mergeLocked(sqlite3* db, std::vector<sync::Operation> ops,
+  std::expected<std::int64_t, std::string> mergeLocked(sqlite3* db, std::span<const sync::Operation* const> ops,
                                                        const std::string& self);
   std::expected<Report, std::string> reportLocked(sqlite3* db, std::int64_t from, std::int64_t to,
                                                  std::int64_t dailyGoalSec);

@@ -122,17 +122,18 @@ std::expected<void, std::string> insertNew(sqlite3* db, Statement& insertRow,
 
 }  // namespace
 
-std::expected<std::int64_t, std::string> Store::MergeOperations(std::vector<Operation> ops, const std::string& self) {
-  return withDb([&](sqlite3* db) { return mergeLocked(db, std::move(ops), self); });
+std::expected<std::int64_t, std::string> Store::MergeOperations(std::span<const Operation* const> ops,
+                                                                const std::string& self) {
+  return withDb([&](sqlite3* db) { return mergeLocked(db, ops, self); });
 }
 
-std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::vector<Operation> ops,
+std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::span<const Operation* const> ops,
                                                             const std::string& self) {
   // Only each session's winner within the batch can change the store. In
   // uid order, the lookups walk the uid index from one end to the other
   // instead of all over it: a merge of many sessions then touches each of
   // its pages about once.
-  const std::vector<Operation> winners = sync::winnersOf(std::move(ops));
+  const std::vector<const Operation*> winners = sync::winnersOf(ops);
   auto transaction = Transaction::begin(db);
   if (!transaction) return std::unexpected(transaction.error());
   auto statements = MergeStatements::prepare(db);
@@ -150,7 +151,8 @@ std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::ve
   std::vector<Counted> counted;
   std::vector<const Operation*> added;
   std::int64_t changed = 0;
-  for (const Operation& op : winners) {
+  for (const Operation* winner : winners) {
+    const Operation& op = *winner;
     // What is stored for the session, as the operation that made it so.
     std::optional<Operation> stored;
     std::int64_t rowId = 0;
@@ -205,7 +207,7 @@ std::expected<std::int64_t, std::string> Store::mergeLocked(sqlite3* db, std::ve
           unbury.bind(1, std::string_view(op.uid));
           if (auto done = run(unbury); !done) return std::unexpected(done.error());
         }
-        added.push_back(&op);
+        added.push_back(winner);
       }
       counted.push_back({op.session.StartedAt, op.session.DurationSec, 1});
     } else {

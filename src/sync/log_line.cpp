@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <optional>
-#include <vector>
 
 #include "app/formats/utf8.hpp"
 #include "sync/crc32.hpp"
@@ -69,9 +68,20 @@ std::string line(std::string_view body) {
   return out;
 }
 
-// The fields of a line whose checksum holds, or what is wrong with it.
-std::expected<std::vector<std::string_view>, std::string> checkedFields(std::string_view text,
-                                                                       std::uint32_t& checksum) {
+// A line's tab-separated fields, at most the ten of a session put: kept in
+// place, as a million of them are split in a first merge.
+struct Fields {
+  static constexpr std::size_t most = 10;
+  std::array<std::string_view, most> items;
+  std::size_t count = 0;
+
+  std::size_t size() const { return count; }
+  std::string_view operator[](std::size_t i) const { return items[i]; }
+};
+
+// The fields of a line whose checksum holds, or what is wrong with it. A
+// line of more fields than any record has is no record.
+std::expected<Fields, std::string> checkedFields(std::string_view text, std::uint32_t& checksum) {
   if (text.size() < 9 || text[8] != '\t') return std::unexpected("the line has no checksum");
   std::uint32_t stated = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + 8, stated, 16);
@@ -79,11 +89,12 @@ std::expected<std::vector<std::string_view>, std::string> checkedFields(std::str
   const std::string_view body = text.substr(9);
   checksum = crc32(body);
   if (checksum != stated) return std::unexpected("the line's checksum does not match");
-  std::vector<std::string_view> fields;
+  Fields fields;
   std::size_t start = 0;
   for (;;) {
+    if (fields.count == Fields::most) return std::unexpected("the line has too many fields");
     const std::size_t tab = body.find('\t', start);
-    fields.push_back(body.substr(start, tab - start));
+    fields.items[fields.count++] = body.substr(start, tab - start);
     if (tab == std::string_view::npos) return fields;
     start = tab + 1;
   }

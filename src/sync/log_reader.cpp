@@ -14,6 +14,7 @@ namespace velmo::sync {
 namespace {
 
 constexpr std::size_t chunkBytes = 1024 * 1024;
+constexpr std::uint64_t typicalLineBytes = 100;
 
 // Up to `size` bytes at `at`; fewer only at the end of the file.
 std::expected<std::string, std::string> readAt(int fd, std::uint64_t at, std::size_t size, const std::string& path) {
@@ -67,6 +68,9 @@ std::expected<LogRead, std::string> readLog(const std::string& path, const std::
     read.fromStart = true;
   }
   read.resumeAt = at;
+  // Room for the lines to come, at the size a session's line has about: a
+  // growing list would move every operation read so far, again and again.
+  read.entries.reserve(static_cast<std::size_t>((size - at) / typicalLineBytes));
 
   // Bytes of an unfinished line carried from one piece to the next, and
   // whether the line under way is already too long to keep.

@@ -6,6 +6,8 @@
 #include <utility>
 #include <ctime>
 #include <filesystem>
+#include <future>
+#include <optional>
 
 #include "app/files/file_io.hpp"
 #include "store/store.hpp"
@@ -26,6 +28,8 @@ constexpr std::int64_t compactSlack = 1000;
 // when the round has read every file: enough for a first merge of a million
 // sessions in one batch, within a few hundred megabytes.
 constexpr std::size_t maxBatch = 1'000'000;
+// How many logs are read at once.
+constexpr std::size_t readersAtOnce = 4;
 
 bool isDirectory(const std::string& path) {
   struct stat info {};
@@ -205,7 +209,9 @@ bool SyncEngine::readLogs(const std::string& directory) {
   // then inserts every session at once, which the store does several times
   // faster than file by file. Each file's place is kept only once its
   // operations are in the store; a failed merge reads them again next time.
-  std::vector<Operation> batch;
+  // The batch points into the reads, which stay where they were read.
+  std::vector<LogRead> held;
+  std::vector<const Operation*> batch;
   struct Place {
     std::string name;
     ReadPosition position;
@@ -214,7 +220,9 @@ bool SyncEngine::readLogs(const std::string& directory) {
   std::vector<Place> places;
   auto mergeBatch = [&] {
     if (!batch.empty()) {
-      auto merged = store.MergeOperations(std::exchange(batch, {}), state.device);
+      auto merged = store.MergeOperations(batch, state.device);
+      batch.clear();
+      held.clear();
       if (!merged) {
         problem = "merge: " + merged.error();
         places.clear();
@@ -231,48 +239,76 @@ bool SyncEngine::readLogs(const std::string& directory) {
     }
     places.clear();
   };
-  for (const std::string& name : *names) {
-    const std::string path = directory + "/" + name;
+  // One file, whose read (when it changed since the last round) is under
+  // way: its operations join the batch. False when this computer has to
+  // take a new identity and start the round again.
+  struct Visit {
+    std::string name;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) continue;
-    const std::pair<std::int64_t, std::int64_t> seen{info.st_size, info.st_mtim.tv_sec * 1'000'000'000 + info.st_mtim.tv_nsec};
-    const ReadPosition position = state.positions[name];
+    std::pair<std::int64_t, std::int64_t> seen;
+    std::future<std::expected<LogRead, std::string>> reading;  // none when unchanged
+  };
+  auto take = [&](Visit& visit) {
     std::optional<LogRead> read;
-    if (unchanged[name] != seen) {
-      auto fresh = readLog(path, position.generation, position.offset);
+    if (visit.reading.valid()) {
+      auto fresh = visit.reading.get();
       if (!fresh) {
         problem = fresh.error();
-        continue;
+        return true;
       }
       read = std::move(*fresh);
-      if (read->skipped > 0 && reported.insert(name).second) {
-        logError("sync: " + name + ": " + std::to_string(read->skipped) + " line(s) skipped: " + read->firstProblem);
+      if (read->skipped > 0 && reported.insert(visit.name).second) {
+        logError("sync: " + visit.name + ": " + std::to_string(read->skipped) +
+                 " line(s) skipped: " + read->firstProblem);
       }
     }
     if (read && read->header) {
       const LogHeader& header = *read->header;
-      for (LogEntry& entry : read->entries) {
-        if (header.device != state.device) {
-          batch.push_back(std::move(entry.op));
-        } else if (entry.seq > state.seq || (entry.seq == state.seq && entry.checksum != state.lastChecksum)) {
-          // Lines under this computer's id that it never wrote: its data
-          // directory was copied to another computer, which writes them.
-          takeNewIdentity();
-          return false;
+      places.push_back({visit.name, {header.generation, read->resumeAt}, visit.seen});
+      if (header.device == state.device) {
+        for (const LogEntry& entry : read->entries) {
+          if (entry.seq > state.seq || (entry.seq == state.seq && entry.checksum != state.lastChecksum)) {
+            // Lines under this computer's id that it never wrote: its data
+            // directory was copied to another computer, which writes them.
+            takeNewIdentity();
+            return false;
+          }
         }
+      } else {
+        // The latest name of each other computer.
+        peerNames[header.device] = header.name;
+        for (const LogEntry& entry : held.emplace_back(std::move(*read)).entries) batch.push_back(&entry.op);
+        if (batch.size() >= maxBatch) mergeBatch();
       }
-      places.push_back({name, {header.generation, read->resumeAt}, seen});
-      if (batch.size() >= maxBatch) mergeBatch();
     }
-    // The latest name and activity of each other computer.
-    if (read && read->header && read->header->device != state.device) {
-      peerNames[read->header->device] = read->header->name;
-    }
-    const std::string device = name.substr(0, 32);
+    const std::string device = visit.name.substr(0, 32);
     if (device != state.device && isIdentity(device)) {
       PeerComputer& peer = peers[device];
       peer.id = device;
-      peer.lastActivity = std::max<std::int64_t>(peer.lastActivity, info.st_mtim.tv_sec);
+      peer.lastActivity = std::max<std::int64_t>(peer.lastActivity, visit.info.st_mtim.tv_sec);
+    }
+    return true;
+  };
+  // Changed files are read a few at once, checking and splitting their
+  // lines on as many cores, then taken in name order as one by one.
+  std::vector<Visit> visits;
+  for (std::size_t first = 0; first < names->size(); first += readersAtOnce) {
+    visits.clear();
+    for (std::size_t i = first; i < std::min(names->size(), first + readersAtOnce); ++i) {
+      Visit visit{.name = (*names)[i], .info = {}, .seen = {}, .reading = {}};
+      const std::string path = directory + "/" + visit.name;
+      if (::stat(path.c_str(), &visit.info) != 0) continue;
+      visit.seen = {visit.info.st_size, visit.info.st_mtim.tv_sec * 1'000'000'000 + visit.info.st_mtim.tv_nsec};
+      if (unchanged[visit.name] != visit.seen) {
+        const ReadPosition position = state.positions[visit.name];
+        visit.reading = std::async(std::launch::async, [path, position] {
+          return readLog(path, position.generation, position.offset);
+        });
+      }
+      visits.push_back(std::move(visit));
+    }
+    for (Visit& visit : visits) {
+      if (!take(visit)) return false;
     }
   }
   mergeBatch();

@@ -11,6 +11,7 @@
 #include "../file_bytes.hpp"
 #include "../sqlite_probe.hpp"
 #include "../temp_dir.hpp"
+#include "operation_pointers.hpp"
 #include "store/store.hpp"
 #include "sync/hybrid_clock.hpp"
 #include "sync/log_reader.hpp"
@@ -38,10 +39,10 @@ std::string fieldsOf(const Session& s) {
          " " + std::to_string(s.PlannedSec) + " " + s.Label + " " + (s.Completed ? "1" : "0");
 }
 
-Contents contentsOf(const std::vector<Operation>& winners) {
+Contents contentsOf(const std::vector<const Operation*>& winners) {
   Contents out;
-  for (const Operation& op : winners) {
-    if (op.kind == Operation::Kind::put) out[op.uid] = fieldsOf(op.session);
+  for (const Operation* op : winners) {
+    if (op->kind == Operation::Kind::put) out[op->uid] = fieldsOf(op->session);
   }
   return out;
 }
@@ -109,9 +110,9 @@ struct Computer {
     ASSERT_TRUE(read) << read.error();
     ASSERT_EQ(read->skipped, 0) << read->firstProblem;
     if (!read->header) return;
-    std::vector<Operation> ops;
-    for (LogEntry& entry : read->entries) ops.push_back(std::move(entry.op));
-    auto merged = store->MergeOperations(std::move(ops), device);
+    std::vector<const Operation*> ops;
+    for (const LogEntry& entry : read->entries) ops.push_back(&entry.op);
+    auto merged = store->MergeOperations(ops, device);
     ASSERT_TRUE(merged) << merged.error();
     gen = read->header->generation;
     offset = read->resumeAt;
@@ -198,7 +199,7 @@ TEST(SyncConvergence, RandomChangesDeliveredInAnyOrderConvergeOnTheWinners) {
         }
       }
     }
-    const Contents reference = contentsOf(winnersOf(everything));
+    const Contents reference = contentsOf(winnersOf(testing::pointersTo(everything)));
     ASSERT_GT(reference.size(), 30u);
     for (const Computer& c : computers) EXPECT_EQ(c.contents(), reference);
   }

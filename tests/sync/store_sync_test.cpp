@@ -9,6 +9,7 @@
 #include "../printers.hpp"
 #include "../sqlite_probe.hpp"
 #include "../temp_dir.hpp"
+#include "operation_pointers.hpp"
 #include "store/store.hpp"
 #include "sync/log_line.hpp"
 
@@ -99,14 +100,14 @@ TEST(StoreSync, MergedSessionsCountEverywhereAndLaterLocalEditsWin) {
                       .clock = farAhead,
                       .device = other,
                       .session = {.StartedAt = 100, .EndedAt = 700, .DurationSec = 600, .Label = "theirs"}};
-  EXPECT_EQ(store->MergeOperations({put, put}, self).value(), 1);
+  EXPECT_EQ(store->MergeOperations(testing::pointersTo({put, put}), self).value(), 1);
   EXPECT_EQ(store->GetSummary().value().TotalSec, 600);
   EXPECT_EQ(store->LocalChangesSince(-1).value(), std::vector<Operation>{});
 
   Operation older = put;
   older.clock -= 1;
   older.session.Label = "older";
-  EXPECT_EQ(store->MergeOperations({older}, self).value(), 0);
+  EXPECT_EQ(store->MergeOperations(testing::pointersTo({older}), self).value(), 0);
 
   Session mine = store->AllSessions().value().at(0);
   EXPECT_EQ(mine.Label, "theirs");
@@ -117,10 +118,10 @@ TEST(StoreSync, MergedSessionsCountEverywhereAndLaterLocalEditsWin) {
   EXPECT_GT(changes[0].clock, farAhead);
 
   const Operation removal{.kind = Operation::Kind::remove, .uid = uid, .clock = changes[0].clock + 1, .device = other};
-  EXPECT_EQ(store->MergeOperations({removal}, self).value(), 1);
+  EXPECT_EQ(store->MergeOperations(testing::pointersTo({removal}), self).value(), 1);
   EXPECT_EQ(store->GetSummary().value().Sessions, 0);
   // A put from before the removal, arriving late, does not bring it back.
-  EXPECT_EQ(store->MergeOperations({put}, self).value(), 0);
+  EXPECT_EQ(store->MergeOperations(testing::pointersTo({put}), self).value(), 0);
   EXPECT_TRUE(store->AllSessions().value().empty());
 }
 
@@ -169,14 +170,15 @@ TEST(StoreSync, ALargeMergeLeavesWhatASmallOneDoes) {
     auto store = std::move(Store::Open(path).value());
     EXPECT_TRUE(
         store->SaveSession({.StartedAt = 1'600'000'000, .EndedAt = 1'600'000'600, .DurationSec = 600}));
-    EXPECT_TRUE(store->MergeOperations({buried}, self));
+    EXPECT_TRUE(store->MergeOperations(testing::pointersTo({buried}), self));
     for (std::size_t at = 0; at < ops.size(); at += batch) {
       const auto end = ops.begin() + static_cast<std::ptrdiff_t>(std::min(ops.size(), at + batch));
-      auto merged = store->MergeOperations({ops.begin() + static_cast<std::ptrdiff_t>(at), end}, self);
+      const std::vector<Operation> part(ops.begin() + static_cast<std::ptrdiff_t>(at), end);
+      auto merged = store->MergeOperations(testing::pointersTo(part), self);
       EXPECT_TRUE(merged) << merged.error();
     }
     // Found again by identity: an edit after the merge updates the row.
-    EXPECT_EQ(store->MergeOperations({putOf(1, second, 200'000)}, self).value(), 1);
+    EXPECT_EQ(store->MergeOperations(testing::pointersTo({putOf(1, second, 200'000)}), self).value(), 1);
     return std::pair{path, store->GetSummary().value()};
   };
   const auto [large, largeSummary] = fill("large.db", ops.size());
@@ -195,7 +197,7 @@ TEST(StoreSync, ALargeMergeLeavesWhatASmallOneDoes) {
   EXPECT_EQ(querySql(large, tombstones), querySql(small, tombstones));
   EXPECT_EQ(querySql(large, indexes), querySql(small, indexes));
   EXPECT_EQ(querySql(large, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
-            "6");
+            "5");
   EXPECT_EQ(querySql(large, "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(largeSummary, smallSummary);
   EXPECT_EQ(querySql(large, "SELECT count(*) FROM sessions WHERE uid = '" + uidOf(5) + "'"), "0");
