@@ -6,14 +6,12 @@ import { useTimerStore } from "@/features/timer/timerStore";
 import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { onCallSucceeded } from "@/lib/backend";
 import { useMiniModeStore } from "@/lib/miniModeStore";
-import { whenIdle } from "@/lib/whenIdle";
 import { AppToaster } from "./AppToaster";
 import { CompactTimer } from "./CompactTimer";
 import { linkDesktop } from "./desktopLink";
 import { NavigationPill } from "./NavigationPill";
 import { announceRecovery } from "./recoveryNotice";
 import { ScreenArea } from "./ScreenArea";
-import { preloadScreens } from "./screens";
 import { useCoach } from "./useCoach";
 import { useShortcuts } from "./useShortcuts";
 
@@ -46,10 +44,8 @@ export function AppFrame() {
     // Both: pagehide is the one every way of tearing the page down fires.
     window.addEventListener("beforeunload", persistTimer);
     window.addEventListener("pagehide", persistTimer);
-    const cancelPreload = whenIdle(() => void preloadScreens());
     return () => {
       unlinkDesktop();
-      cancelPreload();
       stopRetrying();
       window.removeEventListener("beforeunload", persistTimer);
       window.removeEventListener("pagehide", persistTimer);

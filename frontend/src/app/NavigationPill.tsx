@@ -1,7 +1,7 @@
 import { ChartColumn, Clock, History, Settings } from "lucide-react";
 import { NavLink, useLocation } from "react-router";
 import clsx from "clsx";
-import { prepareScreen } from "./screens";
+import { prepareScreen, preloadScreens } from "./screens";
 
 export const NAV_ITEMS = [
   { to: "/", icon: Clock, label: "Timer" },
@@ -17,7 +17,11 @@ export function NavigationPill() {
     if (to !== pathname) prepareScreen(to);
   };
   return (
-    <nav className="fixed right-5 top-5 z-20 flex gap-1 rounded-full bg-black/30 p-1 backdrop-blur">
+    // The pointer on the pill: every screen's code is fetched on the way to one.
+    <nav
+      className="fixed right-5 top-5 z-20 flex gap-1 rounded-full bg-black/30 p-1 backdrop-blur"
+      onPointerEnter={() => void preloadScreens()}
+    >
       {NAV_ITEMS.map(({ to, icon: Icon, label }) => (
         <NavLink
           key={to}

@@ -22,7 +22,8 @@ const ignoreFailure = (loading: Promise<unknown>) => void loading.catch(() => {}
 
 /**
  * The timer screen comes with the first script; the others are fetched
- * when idle or when the user heads for them, whichever is first.
+ * when the user heads for them (the pointer on the pill, a screen's key),
+ * not before: a page left on its timer never holds their code.
  */
 export const SCREENS: readonly ScreenEntry[] = [
   { path: "/", Screen: HomeScreen, prepare: () => {} },
@@ -59,7 +60,7 @@ export function prepareScreen(path: string) {
   SCREENS.find((entry) => entry.path === path)?.prepare();
 }
 
-/** Fetches the screens' code, so a later visit shows at once; settles when done. */
+/** Fetches every screen's code, so a visit shows at once; settles when done. */
 export async function preloadScreens() {
   await Promise.allSettled([stats.preload(), history.preload(), settings.preload()]);
 }
