@@ -1,5 +1,5 @@
 import { Component, type ReactNode } from "react";
-import { Button } from "@/components/ui/button";
+import { buttonVariants } from "@/components/ui/buttonVariants";
 
 type ErrorBoundaryProps = {
   children: ReactNode;
@@ -36,7 +36,9 @@ function ReloadOffer() {
   return (
     <div role="alert" className="flex min-h-screen flex-col items-center justify-center gap-4 px-6 text-white">
       <p className="text-lg">Something went wrong on this screen.</p>
-      <Button onClick={() => window.location.reload()}>Reload</Button>
+      <button type="button" className={buttonVariants()} onClick={() => window.location.reload()}>
+        Reload
+      </button>
     </div>
   );
 }
