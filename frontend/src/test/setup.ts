@@ -1,4 +1,5 @@
 import "@testing-library/jest-dom/vitest";
+import { i18n } from "@lingui/core";
 import { cleanup } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterAll, afterEach, vi } from "vitest";
@@ -6,11 +7,20 @@ import { resetBreakStore } from "@/features/breaks/breakStore";
 import { resetHistoryStore } from "@/features/history/historyStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 import { resetAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { resetLanguageStore } from "@/lib/i18n/languageStore";
+import { messages as english } from "@/lib/i18n/locales/en.po";
 import { resetCoachSettings } from "@/lib/coach/coachSettings";
 import { resetMiniModeStore } from "@/lib/miniModeStore";
 
-// Every test starts from a fresh page: nothing mounted, the page-wide stores
-// at their initial state, no toasts, empty local storage and the real clock.
+// Every test starts from a fresh page in English: nothing mounted, the
+// page-wide stores at their initial state, no toasts, empty local storage and
+// the real clock.
+function speakEnglish() {
+  resetLanguageStore();
+  i18n.loadAndActivate({ locale: "en", locales: ["en"], messages: english });
+}
+
+speakEnglish();
 afterEach(() => {
   cleanup();
   toast.dismiss();
@@ -20,6 +30,7 @@ afterEach(() => {
   resetHistoryStore();
   resetBreakStore();
   resetCoachSettings();
+  speakEnglish();
   localStorage.clear();
   vi.useRealTimers();
 });

@@ -1,4 +1,6 @@
+import { useLingui } from "@lingui/react/macro";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
+import { useLocale } from "@/lib/i18n/useLocale";
 import { goalProgressText } from "./goalProgress";
 import { todayTotalSec, useTodayFocus } from "./todayFocus";
 
@@ -6,20 +8,22 @@ import { todayTotalSec, useTodayFocus } from "./todayFocus";
 export function GoalProgress({ runSec }: { runSec: number }) {
   const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
   useTodayFocus((s) => s.storedSec);
+  const locale = useLocale();
   if (goalMinutes <= 0) return null;
-  return <p className="-mt-10 text-sm text-white/50">{goalProgressText(todayTotalSec(runSec), goalMinutes)}</p>;
+  return <p className="-mt-10 text-sm text-white/50">{goalProgressText(todayTotalSec(runSec), goalMinutes, locale)}</p>;
 }
 
 /** The compact strip's thin progress line along its bottom edge. */
 export function GoalLine({ runSec }: { runSec: number }) {
   const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
   useTodayFocus((s) => s.storedSec);
+  const { t } = useLingui();
   if (goalMinutes <= 0) return null;
   const share = Math.min(1, todayTotalSec(runSec) / (goalMinutes * 60));
   return (
     <div
       role="progressbar"
-      aria-label="Daily goal"
+      aria-label={t`Daily goal`}
       aria-valuenow={Math.round(share * 100)}
       className="absolute inset-x-0 bottom-0 h-0.5 bg-white/10"
     >

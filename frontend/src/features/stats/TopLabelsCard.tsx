@@ -1,7 +1,10 @@
+import { plural } from "@lingui/core/macro";
+import { Trans, useLingui } from "@lingui/react/macro";
 import { GlassCard } from "@/components/GlassCard";
 import { CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import { GetLabelTotals, type LabelTotal } from "@/lib/backend";
 import { formatDuration } from "@/lib/formats";
+import { useLocale } from "@/lib/i18n/useLocale";
 import { localWeekStart, nowUnix } from "@/lib/localDays";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 
@@ -11,8 +14,10 @@ const SHOWN_LABELS = 5;
 function LabelBars({ totals }: { totals: LabelTotal[] }) {
   const top = totals.slice(0, SHOWN_LABELS);
   const most = Math.max(1, top[0]?.seconds ?? 0);
+  const locale = useLocale();
+  const { t } = useLingui();
   return (
-    <ol aria-label="Top labels" className="space-y-3">
+    <ol aria-label={t`Top labels`} className="space-y-3">
       {top.map((total) => (
         <li key={total.label} className="space-y-1">
           <div className="flex items-baseline justify-between gap-4 text-sm">
@@ -20,7 +25,8 @@ function LabelBars({ totals }: { totals: LabelTotal[] }) {
               {total.label}
             </span>
             <span className="shrink-0 tabular-nums text-white/60">
-              {formatDuration(total.seconds)} · {total.sessions} {total.sessions === 1 ? "session" : "sessions"}
+              {formatDuration(total.seconds, locale)} ·{" "}
+              {plural(total.sessions, { one: "# session", other: "# sessions" })}
             </span>
           </div>
           <div aria-hidden="true" className="h-1.5 rounded-full bg-white/5">
@@ -36,14 +42,29 @@ function LabelBars({ totals }: { totals: LabelTotal[] }) {
 export function TopLabelsCard() {
   const totals = useBackendAnswer(() => GetLabelTotals(localWeekStart(new Date()), nowUnix() + 1));
   let content;
-  if (totals.status === "failed") content = <p className="text-sm text-white/60">Couldn't load the labels.</p>;
-  else if (totals.status === "loading") content = null;
-  else if (totals.value.length === 0) content = <p className="text-sm text-white/60">No labelled sessions this week.</p>;
-  else content = <LabelBars totals={totals.value} />;
+  if (totals.status === "failed") {
+    content = (
+      <p className="text-sm text-white/60">
+        <Trans>Couldn't load the labels.</Trans>
+      </p>
+    );
+  } else if (totals.status === "loading") {
+    content = null;
+  } else if (totals.value.length === 0) {
+    content = (
+      <p className="text-sm text-white/60">
+        <Trans>No labelled sessions this week.</Trans>
+      </p>
+    );
+  } else {
+    content = <LabelBars totals={totals.value} />;
+  }
   return (
     <GlassCard>
       <CardHeader>
-        <CardTitle className="text-base font-normal text-white/70">Top labels this week</CardTitle>
+        <CardTitle className="text-base font-normal text-white/70">
+          <Trans>Top labels this week</Trans>
+        </CardTitle>
       </CardHeader>
       <CardContent>{content}</CardContent>
     </GlassCard>
