@@ -18,6 +18,7 @@ import { resetMiniModeStore } from "@/lib/miniModeStore";
 function speakEnglish() {
   resetLanguageStore();
   i18n.loadAndActivate({ locale: "en", locales: ["en"], messages: english });
+  document.documentElement.lang = "en";
 }
 
 speakEnglish();

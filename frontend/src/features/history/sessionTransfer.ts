@@ -11,7 +11,8 @@ export async function exportSessions(format: ExportFormat) {
   try {
     const result = await ExportSessions(format);
     if (result === null) return;
-    toast.success(plural(result.count, { one: "Exported # session", other: "Exported # sessions" }), {
+    const { count } = result;
+    toast.success(plural(count, { one: "Exported # session", other: "Exported # sessions" }), {
       description: result.path,
     });
   } catch (reason) {

@@ -28,6 +28,7 @@ export function SettingsScreen() {
     useAppearanceStore();
   const version = useBackendAnswer(GetVersion);
   const { t } = useLingui();
+  const versionName = (number: string) => t`Velmo v${number}`;
 
   const isActive = (choice: BackgroundChoice) =>
     background.kind === choice.kind && background.value === choice.value;
@@ -115,7 +116,7 @@ export function SettingsScreen() {
       <CoachSettings />
 
       <footer className="pt-4 text-center text-xs text-white/40">
-        {version.status === "answered" && version.value ? t`Velmo v${version.value}` : t`Velmo`}
+        {version.status === "answered" && version.value ? versionName(version.value) : t`Velmo`}
       </footer>
     </div>
   );

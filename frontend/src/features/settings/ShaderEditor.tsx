@@ -7,6 +7,7 @@ export function ShaderEditor({ id }: { id: ShaderId }) {
   const config = useAppearanceStore((s) => s.shaderConfigs[id]);
   const setShaderConfig = useAppearanceStore((s) => s.setShaderConfig);
   const { t } = useLingui();
+  const colorName = (number: number) => t`Color ${number}`;
 
   const changeColor = (index: number, color: string) => {
     // Colours beyond the shown ones stay as stored.
@@ -26,7 +27,7 @@ export function ShaderEditor({ id }: { id: ShaderId }) {
             <input
               key={index}
               type="color"
-              aria-label={t`Color ${index + 1}`}
+              aria-label={colorName(index + 1)}
               value={color}
               onChange={(event) => changeColor(index, event.target.value)}
               className="size-9 cursor-pointer rounded border border-white/20 bg-transparent p-0"

@@ -24,7 +24,8 @@ function when(seconds: number, locale: string): string {
 // The problem is the file system's own text, kept as it came.
 function stateWords(status: SyncStatus): string {
   if (status.state === "off") return t`Not syncing`;
-  if (status.state === "paused") return t`Paused: ${status.problem}`;
+  const { problem } = status;
+  if (status.state === "paused") return t`Paused: ${problem}`;
   return t`Syncing`;
 }
 

@@ -13,7 +13,8 @@ function heatMapSummary(columns: DayCell[][], locale: string): string {
     days.reduce((sum, cell) => sum + cell.seconds, 0),
     locale,
   );
-  return plural(days.length, {
+  const count = days.length;
+  return plural(count, {
     one: `Focus on # day in the last year, ${total} in total.`,
     other: `Focus on # days in the last year, ${total} in total.`,
   });

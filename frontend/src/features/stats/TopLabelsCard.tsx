@@ -10,6 +10,8 @@ import { useBackendAnswer } from "@/lib/useBackendAnswer";
 
 const SHOWN_LABELS = 5;
 
+const sessionCount = (count: number) => plural(count, { one: "# session", other: "# sessions" });
+
 /** The week's labels with the most focus time, each with a bar against the first. */
 function LabelBars({ totals }: { totals: LabelTotal[] }) {
   const top = totals.slice(0, SHOWN_LABELS);
@@ -26,7 +28,7 @@ function LabelBars({ totals }: { totals: LabelTotal[] }) {
             </span>
             <span className="shrink-0 tabular-nums text-white/60">
               {formatDuration(total.seconds, locale)} ·{" "}
-              {plural(total.sessions, { one: "# session", other: "# sessions" })}
+              {sessionCount(total.sessions)}
             </span>
           </div>
           <div aria-hidden="true" className="h-1.5 rounded-full bg-white/5">

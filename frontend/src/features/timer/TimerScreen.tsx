@@ -100,6 +100,7 @@ function Controls() {
 }
 
 function LapRow({ lap, previousMs }: { lap: Lap; previousMs: number }) {
+  const { index } = lap;
   return (
     <m.li
       className="flex justify-between py-1 text-white/80"
@@ -107,7 +108,7 @@ function LapRow({ lap, previousMs }: { lap: Lap; previousMs: number }) {
       animate={{ opacity: 1, y: 0 }}
     >
       <span>
-        <Trans>Lap {lap.index}</Trans>
+        <Trans>Lap {index}</Trans>
       </span>
       <span className="font-mono tabular-nums">+{formatClock(lap.elapsedMs - previousMs)}</span>
       <span className="font-mono tabular-nums text-white/50">{formatClock(lap.elapsedMs)}</span>

@@ -32,3 +32,16 @@ describe.each(config.locales)("the %s catalogue", (locale) => {
     expect(untranslated).toEqual([]);
   });
 });
+
+/** The names a message fills in: `{name}`, and the counts of plurals. */
+const placeholders = (text: string) => [...new Set([...text.matchAll(/\{(\w+)[,}]/g)].map(([, name]) => name))].sort();
+
+describe.each(config.locales.filter((locale) => locale !== config.sourceLocale))("the %s translations", (locale) => {
+  it("fill in the same values as English", () => {
+    const differing = Object.values(stored[locale] ?? {})
+      .filter((message) => message.translation && message.message)
+      .filter((message) => placeholders(message.translation!).join() !== placeholders(message.message!).join())
+      .map((message) => message.translation);
+    expect(differing).toEqual([]);
+  });
+});
