@@ -80,7 +80,7 @@ function EditSessionForm({ session, onDone }: { session: Session; onDone: () => 
       <FieldGroup legend={t`Label`} error={errors.label} errorId={`${ids}-label`}>
         <Input {...input("label", t`Label`, "label")} placeholder={t`No label`} />
       </FieldGroup>
-      <FieldGroup legend={t`Start`} error={errors.start} errorId={`${ids}-start`}>
+      <FieldGroup legend={t({ message: "Start", context: "when a session began" })} error={errors.start} errorId={`${ids}-start`}>
         <div className="grid grid-cols-2 gap-2">
           <Input {...input("date", t`Start date`, "start")} {...number} placeholder={t`YYYY-MM-DD`} />
           <Input {...input("time", t`Start time`, "start")} {...number} placeholder={t`HH:MM:SS`} />
