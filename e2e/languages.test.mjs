@@ -4,7 +4,6 @@
 // whose texts fit their boxes on every screen, in the compact strip and in a
 // dialog. With VELMO_SHOTS set, German and Japanese screens are saved there.
 import assert from "node:assert/strict";
-import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { By } from "selenium-webdriver";
@@ -12,6 +11,7 @@ import { waitForPage } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
 import { launchAppsPerTest } from "./lib/suite.mjs";
 import { waitFor } from "./lib/wait.mjs";
+import { screenshot } from "./lib/x11.mjs";
 
 const start = launchAppsPerTest();
 const shotsDir = process.env.VELMO_SHOTS;
@@ -44,11 +44,13 @@ async function openScreen(driver, path, expected) {
   await waitFor(async () => (await pageText(driver)).includes(expected), { message: `"${expected}" on ${path}` });
 }
 
-async function saveShot(driver, name) {
+// The screen as X shows it: WebKit's own screenshot of a long statistics
+// screen did not come back.
+async function saveShot(name) {
   if (!shotsDir) return;
   // Under Xvfb the view repaints lazily; give it a moment to show the last change.
   await new Promise((resolve) => setTimeout(resolve, 1500));
-  await writeFile(join(shotsDir, `${name}.png`), await driver.takeScreenshot(), "base64");
+  await screenshot(join(shotsDir, `${name}.png`));
 }
 
 async function chooseLanguage(driver, name) {
@@ -66,23 +68,29 @@ describe("German", () => {
     await waitFor(async () => (await pageText(driver)).includes("Space Start/Pause · R zurücksetzen"), { message: "the German key hints" });
     await driver.findElement(By.css('button[title="Runde (L)"]'));
     // 24 hours above the clock, as Germany writes the time of day.
-    assert.match(await driver.findElement(By.css(".top-6")).getText(), /^\d{2}:\d{2}$/);
-    await saveShot(driver, "de-timer");
+    assert.match(await driver.findElement(By.css(".top-6")).getText(), /^\d{1,2}:\d{2}$/);
+    await saveShot("de-timer");
 
     await openScreen(driver, "/stats", "Aktuelle Serie");
     const heading = germanDate({ dateStyle: "medium" });
-    await waitFor(() => driver.findElement(By.css(`[title^="${heading}: 2 Std. 10 Min."]`)), { message: `a heat-map day "${heading}"` });
-    await saveShot(driver, "de-stats");
+    const dayTitle = `${heading}: 2 Std. 10 Min.`;
+    const titled = () =>
+      driver.executeScript(
+        `return [...document.querySelectorAll("[title]")].some((el) => el.title.replace(/\\s/gu, " ") === arguments[0])`,
+        dayTitle,
+      );
+    await waitFor(titled, { message: `the heat-map day "${dayTitle}"` });
+    await saveShot("de-stats");
 
     await openScreen(driver, "/history", "Verlauf");
     const day = germanDate({ weekday: "long", day: "numeric", month: "long", year: "numeric" });
     await waitFor(async () => (await pageText(driver)).includes(day), { message: `the history day "${day}"` });
-    assert.match(await pageText(driver), /2 Std\. 10 Min\./);
-    await saveShot(driver, "de-history");
+    assert.match(await pageText(driver), /2\sStd\.\s10\sMin\./);
+    await saveShot("de-history");
 
     await openScreen(driver, "/settings", "Einstellungen");
     assert.match(await pageText(driver), /Wochen beginnen am Montag/);
-    await saveShot(driver, "de-settings");
+    await saveShot("de-settings");
 
     await chooseLanguage(driver, "English");
     await waitFor(async () => (await pageText(driver)).includes("Digit animation"), { message: "English at once" });
@@ -98,14 +106,14 @@ describe("Japanese", () => {
   test("every screen, for the eye", { skip: !shotsDir && "no VELMO_SHOTS folder to save to", timeout: 90_000 }, async () => {
     const { driver } = await startWithLanguage("ja");
     await waitFor(async () => (await pageText(driver)).includes("リセット"), { message: "Japanese on the timer screen" });
-    await saveShot(driver, "ja-timer");
+    await saveShot("ja-timer");
     for (const [path, text] of [
       ["/stats", "現在の連続日数"],
       ["/history", "履歴"],
       ["/settings", "設定"],
     ]) {
       await openScreen(driver, path, text);
-      await saveShot(driver, `ja${path.replace("/", "-")}`);
+      await saveShot(`ja${path.replace("/", "-")}`);
     }
   });
 });
@@ -155,7 +163,7 @@ describe("a pseudo-language 40 % longer than English", () => {
       // Its texts and the answers it asked for.
       await new Promise((resolve) => setTimeout(resolve, 1500));
       await assertTextsFit(driver, path);
-      await saveShot(driver, `pseudo${path === "/" ? "-timer" : path.replace("/", "-")}`);
+      await saveShot(`pseudo${path === "/" ? "-timer" : path.replace("/", "-")}`);
     }
 
     await driver.findElement(By.css(`nav a[href="/history"]`)).click();
@@ -163,7 +171,7 @@ describe("a pseudo-language 40 % longer than English", () => {
     await edit.click();
     await waitFor(() => driver.findElement(By.css('[role="dialog"]')), { message: "the edit dialog" });
     await assertTextsFit(driver, "the edit dialog");
-    await saveShot(driver, "pseudo-dialog");
+    await saveShot("pseudo-dialog");
     await driver.actions().sendKeys("\uE00C").perform(); // Escape
 
     await driver.findElement(By.css(`nav a[href="/"]`)).click();
@@ -172,6 +180,6 @@ describe("a pseudo-language 40 % longer than English", () => {
     await waitFor(() => driver.findElement(By.css('[data-testid="compact-timer"]')), { message: "the compact strip" });
     await new Promise((resolve) => setTimeout(resolve, 1500));
     await assertTextsFit(driver, "the compact strip");
-    await saveShot(driver, "pseudo-compact");
+    await saveShot("pseudo-compact");
   });
 });

@@ -12,6 +12,13 @@ import { waitFor } from "./lib/wait.mjs";
 // The app speaks American English here: its heat map names a day as "Jun 14, 2025".
 const ENGLISH = { LANG: "en_US.UTF-8" };
 const dayName = (d) => new Intl.DateTimeFormat("en-US", { dateStyle: "medium" }).format(d);
+// The heat map's cells by their titles, with plain spaces: a number and its
+// unit are joined by a no-break space.
+const HEAT_CELLS = `[...document.querySelectorAll('[aria-hidden="true"] > [title]')]
+  .map((el) => ({ el, title: el.title.replace(/\\s/gu, " ") }))`;
+const heatTitles = (driver) => driver.executeScript(`return ${HEAT_CELLS}.map((cell) => cell.title);`);
+const heatCell = (driver, title) =>
+  driver.executeScript(`return ${HEAT_CELLS}.find((cell) => cell.title === arguments[0])?.el ?? null;`, title);
 const shotsDir = process.env.VELMO_SHOTS;
 
 async function saveShot(driver, name) {
@@ -37,7 +44,7 @@ const figure = (driver, title) =>
   driver.executeScript(
     `const title = [...document.querySelectorAll('[data-slot="card-title"]')]
        .find((el) => el.textContent === arguments[0]);
-     return title?.closest('[data-slot="card"]').querySelector('[data-slot="card-content"]').textContent;`,
+     return title?.closest('[data-slot="card"]').querySelector('[data-slot="card-content"]').textContent.replace(/\\s/gu, " ");`,
     title,
   );
 
@@ -68,15 +75,11 @@ test("the figure cards show the saved sessions", async () => {
 
 test("the heat map colours the days with sessions and ends today", async () => {
   const { driver } = app;
-  const today = await waitFor(() =>
-    driver.findElement(By.css(`[title="${dayName(now)}: 55 min"]`)),
-  );
+  const today = await waitFor(() => heatCell(driver, `${dayName(now)}: 55 min`), { message: "today's cell" });
   assert.match(await today.getAttribute("class"), /bg-emerald-700/);
-  const earlier = await driver.findElement(By.css(`[title="${dayName(threeDaysAgo)}: 2 hr"]`));
+  const earlier = await heatCell(driver, `${dayName(threeDaysAgo)}: 2 hr`);
   assert.match(await earlier.getAttribute("class"), /bg-emerald-400/);
-  const cells = await driver.executeScript(
-    `return [...document.querySelectorAll('[aria-hidden="true"] > [title]')].map((el) => el.title);`,
-  );
+  const cells = await heatTitles(driver);
   assert.equal(cells.length, 365 + now.getDay());
   assert.equal(cells.at(-1), `${dayName(now)}: 55 min`);
   // The row starts scrolled to the oldest week.

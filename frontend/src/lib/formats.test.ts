@@ -1,6 +1,9 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { dateKey, dayOfKey, formatClock, formatDate, formatDuration, formatLength, formatTimeOfDay } from "@/lib/formats";
 
+/** With plain spaces: a number and its unit are joined by a no-break space (French's is narrow). */
+const spaced = (text: string) => text.replace(/\s/gu, " ");
+
 const HOUR = 3_600_000;
 
 describe("formatClock", () => {
@@ -33,7 +36,7 @@ describe("formatDuration", () => {
     [86_400, "24 hr"],
     [25 * 3600 + 61, "25 hr 1 min"],
   ])("%d s -> %s", (sec, text) => {
-    expect(formatDuration(sec, "en")).toBe(text);
+    expect(spaced(formatDuration(sec, "en"))).toBe(text);
   });
 
   // Each language writes its own units, and its own digits' grouping.
@@ -46,8 +49,7 @@ describe("formatDuration", () => {
     ["ja", "2 時間 10 分"],
     ["en-GB", "2 hrs 10 mins"],
   ])("2 h 10 min in %s -> %s", (locale, text) => {
-    // French sets a narrow no-break space between a number and its unit.
-    expect(formatDuration(7800, locale).replace(/\s/gu, " ")).toBe(text);
+    expect(spaced(formatDuration(7800, locale))).toBe(text);
   });
 });
 
@@ -63,7 +65,11 @@ describe("formatLength", () => {
     [3661, "de", "1 Std. 1 Min. 1 Sek."],
     [3661, "ja", "1 時間 1 分 1 秒"],
   ])("%d s in %s -> %s", (sec, locale, text) => {
-    expect(formatLength(sec, locale)).toBe(text);
+    expect(spaced(formatLength(sec, locale))).toBe(text);
+  });
+
+  it("breaks a line between two parts, never inside one", () => {
+    expect(formatLength(3661, "de").split(" ")).toEqual(["1\u00a0Std.", "1\u00a0Min.", "1\u00a0Sek."]);
   });
 });
 

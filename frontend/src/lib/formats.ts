@@ -32,11 +32,15 @@ type Unit = "hour" | "minute" | "second";
 const unitFormat = (locale: string, unit: Unit) =>
   cached(`${locale} ${unit}`, () => new Intl.NumberFormat(locale, { style: "unit", unit, unitDisplay: "short" }));
 
-/** Amounts of units as the locale writes them, zero parts left out ("0 min" when all are zero). */
+/**
+ * Amounts of units as the locale writes them, zero parts left out ("0 min"
+ * when all are zero). A line may break between two parts, never inside one:
+ * "2 Std." and "10 Min." stay whole in a narrow card.
+ */
 function formatUnits(locale: string, parts: readonly [number, Unit][]): string {
   const shown = parts.filter(([amount]) => amount > 0);
   const written = shown.length > 0 ? shown : parts.slice(-1);
-  return written.map(([amount, unit]) => unitFormat(locale, unit).format(amount)).join(" ");
+  return written.map(([amount, unit]) => unitFormat(locale, unit).format(amount).replace(/\s/gu, "\u00a0")).join(" ");
 }
 
 /** Whole minutes in hours and minutes: "1 hr 30 min" in English, "1 Std. 30 Min." in German. */

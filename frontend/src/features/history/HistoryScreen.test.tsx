@@ -40,11 +40,14 @@ function renderHistory(sessions: Session[], overrides: Partial<BackendApi> = {})
 }
 
 const list = () => screen.getByRole("list", { name: "Sessions" });
-const shownRows = () => within(list()).getAllByRole("listitem").map((item) => item.textContent);
+const shownRows = () =>
+  within(list())
+    .getAllByRole("listitem")
+    .map((item) => item.textContent?.replace(/\s/gu, " "));
 const shownIds = () => screen.queryAllByTestId("history-row").map((row) => Number(row.dataset.sessionId));
 const rowById = (id: number) =>
   screen.getAllByTestId("history-row").find((r) => r.dataset.sessionId === String(id)) as HTMLElement;
-const time = (unix: number) => formatTimeOfDay(new Date(unix * 1000), "en");
+const time = (unix: number) => formatTimeOfDay(new Date(unix * 1000), "en").replace(/\s/gu, " ");
 
 beforeEach(() => {
   fakeClock(NOW);
@@ -94,8 +97,9 @@ describe("HistoryScreen", () => {
     expect(backend.ListSessions).toHaveBeenLastCalledWith(HISTORY_FROM, firstPage.at(-1)!.startedAt, PAGE_SIZE);
     expect(shownIds()).not.toContain(1000);
     const lastHeading = screen.getAllByTestId("history-day").at(-1)!;
-    expect(lastHeading).toHaveTextContent(formatLength(48 * 1500, "en"));
-    expect(lastHeading).not.toHaveTextContent(formatLength(loadedOfDay * 1500, "en"));
+    const length = (seconds: number) => formatLength(seconds, "en").replace(/\s/gu, " ");
+    expect(lastHeading).toHaveTextContent(length(48 * 1500));
+    expect(lastHeading).not.toHaveTextContent(length(loadedOfDay * 1500));
 
     await act(async () => answer(await table.methods.ListSessions(HISTORY_FROM, firstPage.at(-1)!.startedAt, PAGE_SIZE)));
     expect(within(list()).getAllByRole("listitem")[0]).toHaveAttribute("aria-setsize", String(2 * PAGE_SIZE + 9));

@@ -16,7 +16,9 @@ const summary = { todaySec: 3900, weekSec: 7200, monthSec: 45, totalSec: 90061, 
 
 function figure(title: string) {
   const card = screen.getByText(title).closest('[data-slot="card"]') as HTMLElement;
-  return within(card).getByText((_, el) => el?.getAttribute("data-slot") === "card-content").textContent;
+  return within(card)
+    .getByText((_, el) => el?.getAttribute("data-slot") === "card-content")
+    .textContent?.replace(/\s/gu, " ");
 }
 
 describe("StatsScreen", () => {
@@ -82,7 +84,7 @@ describe("StatsScreen", () => {
     const cells = container.querySelectorAll("[title]");
     // A Saturday: 52 full weeks plus today's full week.
     expect(cells).toHaveLength(371);
-    expect(cells[cells.length - 1]).toHaveAttribute("title", "Jun 14, 2025: 0 min");
+    expect(cells[cells.length - 1].getAttribute("title")?.replace(/\s/gu, " ")).toBe("Jun 14, 2025: 0 min");
     expect([...cells].every((c) => c.classList.contains("bg-white/5"))).toBe(true);
     expect(screen.queryByRole("alert")).toBeNull();
   });
@@ -106,6 +108,6 @@ describe("StatsScreen", () => {
   });
 
   it("labels a tooltip entry as Focus in minutes", () => {
-    expect(focusTooltipValue(25, "en")).toEqual(["25 min", "Focus"]);
+    expect(focusTooltipValue(25, "en")).toEqual(["25\u00a0min", "Focus"]);
   });
 });

@@ -26,7 +26,7 @@ describe("Top labels this week", () => {
     render(<StatsScreen />);
     expect(backend.GetLabelTotals).toHaveBeenCalledExactlyOnceWith(MONDAY, NOW.getTime() / 1000 + 1);
     const rows = await within(await card()).findAllByRole("listitem");
-    expect(rows.map((row) => row.textContent)).toEqual([
+    expect(rows.map((row) => row.textContent?.replace(/\s/gu, " "))).toEqual([
       "Thesis2 hr · 3 sessions",
       "Email30 min · 1 session",
       "a10 min · 2 sessions",

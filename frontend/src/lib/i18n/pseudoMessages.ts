@@ -2,7 +2,9 @@ import type { Messages } from "@lingui/core";
 
 // Each word grows by 40 %, as words do from English to German: a long word
 // stays one word, so it cannot wrap where a translation could not either.
-const lengthen = (text: string) => text.replace(/\p{L}+/gu, (word) => word + word.slice(0, Math.ceil(word.length * 0.4)));
+// Single letters are the keys of shortcuts, the same in every language.
+const lengthen = (text: string) =>
+  text.replace(/\p{L}{2,}/gu, (word) => word + word.slice(0, Math.ceil(word.length * 0.4)));
 
 /** A compiled message's part: text, or a placeholder [name, type, format or plural cases]. */
 type Part = string | [name: string, type?: string, format?: unknown];
