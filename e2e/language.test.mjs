@@ -1,7 +1,8 @@
 // The user's language on the native side: `velmo --help`, a refused
-// command line and the file dialogs speak it, the web view hands the environment's language to
-// the page as navigator.languages, and what programs read (`--status`,
-// `--status --json`, `--watch`) stays the same whatever the locale.
+// command line and the file dialogs speak it, the web view hands the
+// environment's language to the page as navigator.languages, and what
+// programs read (`--status`, `--status --json`, `--watch`) stays the same
+// whatever the locale.
 // German and Japanese are compiled for LOCPATH (scripts/make-test-locales):
 // gettext translates nothing for a locale the machine lacks.
 import assert from "node:assert/strict";
