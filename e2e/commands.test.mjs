@@ -5,7 +5,7 @@
 // desktop file's actions are what the command line offers.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
 import { sessionBus } from "./lib/session-bus.mjs";
@@ -172,7 +172,8 @@ describe("velmo's command line", () => {
 });
 
 test("the desktop file validates and offers the command line's actions", async () => {
-  const desktop = join(import.meta.dirname, "../data/app.velmo.Velmo.desktop");
+  // As the build wrote it, with every language's names merged in.
+  const desktop = join(dirname(process.env.VELMO_TEST_EXE), "data/app.velmo.Velmo.desktop");
   await run("desktop-file-validate", [desktop]);
   const { stdout } = await run("grep", ["-E", "^(Actions|Exec|Name)=", desktop]);
   assert.match(stdout, /^Actions=toggle;lap;compact;$/m);

@@ -15,8 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELMO_MAINTAINER}")
 # The libraries' packages, found by dpkg-shlibdeps from what the binary links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The page speaks Japanese too: a font with its glyphs, where none is there yet.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic")
+# Glyphs for Japanese, which fonts-liberation and DejaVu lack: the smaller
+# of the two fonts that have them, or the larger one a system already has.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
 # The long description under the summary; CPack indents it and turns the
 # empty line into Debian's paragraph mark.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmo times focused work. Start, pause, lap and reset the stopwatch with

@@ -8,10 +8,12 @@
 #include <iostream>
 
 #include "app/desktop/command_line.hpp"
+#include "app/language/translation.hpp"
 #include "shell/gtk/commands/remote_command.hpp"
 #include "shell/gtk/commands/window_program.hpp"
 
 int main(int argc, char** argv) {
+  velmo::useEnvironmentLocale();
   const auto invocation = velmo::parseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
   if (!invocation) {
     std::cerr << "velmo: " << invocation.error() << "\n\n" << velmo::usageText();

@@ -2,12 +2,14 @@
 #include <iostream>
 
 #include "app/app.hpp"
+#include "app/language/translation.hpp"
 #include "shell/gtk/shell.hpp"
 #ifdef VELMO_TEST_BUILD
 #include "shell/gtk/test_support.hpp"
 #endif
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+  velmo::useEnvironmentLocale();
   velmo::App app;
   const velmo::gtk::WindowOptions options{
       .title = "Velmo",

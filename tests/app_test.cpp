@@ -211,5 +211,52 @@ TEST_F(AppRunning, SettingsHoldOnlyValuesThePageCanParse) {
   EXPECT_EQ(app.GetSettings().value(), expected);
 }
 
+TEST_F(AppRunning, TheLanguageIsSystemOrALanguageThePageSpeaks) {
+  const std::string refused = R"(the value of setting "language" is neither "system" nor one of the languages )"
+                              R"("en", "de", "fr", "es", "pt-BR", "it", "ja")";
+  const struct {
+    std::string value;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {R"("system")", ""},
+      {R"("en")", ""},
+      {R"("de")", ""},
+      {R"("fr")", ""},
+      {R"("es")", ""},
+      {R"("pt-BR")", ""},
+      {R"("it")", ""},
+      {R"("ja")", ""},
+      {R"( "ja" )", ""},
+      // Tags are exact: the page matches them as written.
+      {R"("pt-br")", refused},
+      {R"("pt")", refused},
+      {R"("de-DE")", refused},
+      {R"("EN")", refused},
+      {R"("System")", refused},
+      {R"("")", refused},
+      {R"("de\u0000")", refused},
+      {"null", refused},
+      {R"(["de"])", refused},
+      {R"({"tag":"de"})", refused},
+      {"7", refused},
+      {"de", R"(the value of setting "language" is not a JSON text)"},
+  };
+  for (const auto& c : cases) {
+    auto set = app.SetSetting("language", c.value);
+    if (c.error.empty()) {
+      EXPECT_TRUE(set) << c.value << ": " << set.error();
+      EXPECT_EQ(app.GetSettings().value().at("language"), c.value);
+    } else {
+      EXPECT_EQ(set.error(), c.error) << c.value;
+    }
+  }
+
+  // A refused value written by another program reads as no choice (the
+  // page then follows the system) and hides no other setting.
+  querySql(dataDir() + "/velmo.db", R"(UPDATE settings SET value = '"klingon"' WHERE key = 'language')");
+  ASSERT_TRUE(app.SetSetting("timerAnimation", "true"));
+  EXPECT_EQ(app.GetSettings().value(), (Settings{{"timerAnimation", "true"}}));
+}
+
 }  // namespace
 }  // namespace velmo

@@ -118,7 +118,9 @@ std::expected<Settings, std::string> App::GetSettings() {
   auto settings = withStore([](Store& store) { return store.GetSettings(); });
   // Rows written by older versions or by hand may hold what the page could
   // not parse; one such row must not spoil the others.
-  if (settings) std::erase_if(*settings, [](const auto& entry) { return !checkSettingValue(entry.second); });
+  if (settings) {
+    std::erase_if(*settings, [](const auto& entry) { return !checkSetting(entry.first, entry.second); });
+  }
   return settings;
 }
 
@@ -126,7 +128,7 @@ std::expected<void, std::string> App::SetSetting(const std::string& key, const s
   if (key == syncFolderKey || key == deviceNameKey) {
     return std::unexpected("the setting \"" + key + "\" is changed through the sync methods");
   }
-  if (auto checked = checkSettingValue(value); !checked) {
+  if (auto checked = checkSetting(key, value); !checked) {
     return std::unexpected("the value of setting \"" + key + "\" " + checked.error());
   }
   auto written = writeStore([&](Store& store) { return store.SetSetting(key, value); });

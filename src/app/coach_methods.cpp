@@ -4,6 +4,7 @@
 #include "app/coach/actions.hpp"
 #include "app/coach/idle_watch.hpp"
 #include "app/formats/utf8.hpp"
+#include "app/language/translation.hpp"
 #include "app/port.hpp"
 
 // What the coach needs from the desktop: notifications and idle time.
@@ -17,9 +18,9 @@ constexpr std::int64_t stillFocusingMinutes = 60;
 // The buttons a page may ask for, by name, and the actions they activate.
 const std::map<std::string, NotificationButton, std::less<>>& buttonsByName() {
   static const std::map<std::string, NotificationButton, std::less<>> buttons = {
-      {"take-break", {"Take a break", actions::kTakeBreak}},
-      {"keep-going", {"Keep going", actions::kKeepGoing}},
-      {"pause", {"Pause", actions::kToggle}},
+      {"take-break", {translated("Take a break"), actions::kTakeBreak}},
+      {"keep-going", {translated("Keep going"), actions::kKeepGoing}},
+      {"pause", {translated("Pause"), actions::kToggle}},
   };
   return buttons;
 }

@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/formats/utf8.hpp"
+#include "app/language/translation.hpp"
 #include "app/port.hpp"
 #include "app/sync_settings.hpp"
 #include "store/store.hpp"
@@ -66,7 +67,7 @@ std::expected<sync::SyncStatus, std::string> App::changeSync(const std::string& 
 std::expected<sync::SyncStatus, std::string> App::ChooseSyncFolder() {
   auto pass = admit();
   if (!pass) return std::unexpected(pass.error());
-  auto chosen = port->chooseFolder({"Choose the sync folder"});
+  auto chosen = port->chooseFolder({translated("Choose the sync folder")});
   if (!chosen) return std::unexpected(chosen.error());
   if (chosen->empty()) return GetSyncStatus();
   return changeSync(syncFolderKey, *chosen);

@@ -5,6 +5,7 @@
 #include "app/files/file_io.hpp"
 #include "app/formats/session_csv.hpp"
 #include "app/formats/session_json.hpp"
+#include "app/language/translation.hpp"
 #include "app/port.hpp"
 #include "store/local_time.hpp"
 #include "store/store.hpp"
@@ -39,9 +40,10 @@ std::expected<std::optional<ExportedFile>, std::string> App::ExportSessions(cons
   const bool csv = format == "csv";
   return withStore([&](Store& store) -> std::expected<std::optional<ExportedFile>, std::string> {
     const std::string today = localDateKey(static_cast<std::int64_t>(std::time(nullptr)));
-    auto chosen = port->saveFile({"Export sessions",
-                                  "velmo-sessions-" + today + "." + format,
-                                  {{csv ? "CSV files" : "JSON files", "*." + format}}});
+    auto chosen =
+        port->saveFile({translated("Export sessions"),
+                        "velmo-sessions-" + today + "." + format,
+                        {{csv ? translated("CSV files") : translated("JSON files"), "*." + format}}});
     if (!chosen) return std::unexpected(chosen.error());
     if (chosen->empty()) return std::nullopt;
     auto sessions = store.AllSessions();
@@ -56,7 +58,8 @@ std::expected<std::optional<ExportedFile>, std::string> App::ExportSessions(cons
 
 std::expected<std::optional<ImportCounts>, std::string> App::ImportSessions() {
   return writeStore([&](Store& store) -> std::expected<std::optional<ImportCounts>, std::string> {
-    auto chosen = port->openFile({"Import sessions", {{"Sessions (CSV or JSON)", "*.csv;*.json"}}});
+    auto chosen = port->openFile(
+        {translated("Import sessions"), {{translated("Sessions (CSV or JSON)"), "*.csv;*.json"}}});
     if (!chosen) return std::unexpected(chosen.error());
     if (chosen->empty()) return std::nullopt;
     auto text = readRegularFile(*chosen, maxImportBytes);

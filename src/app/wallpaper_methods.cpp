@@ -3,6 +3,7 @@
 
 #include "app/app.hpp"
 #include "app/files/file_types.hpp"
+#include "app/language/translation.hpp"
 #include "app/port.hpp"
 
 // Imported pictures: copied into the media folder, listed by address and
@@ -34,7 +35,8 @@ std::expected<Wallpaper, std::string> App::ImportWallpaper() {
   auto pass = admit();
   if (!pass) return std::unexpected(pass.error());
 
-  auto chosen = port->openFile({"Choose a background image", {{"Images", "*.jpg;*.jpeg;*.png;*.webp"}}});
+  auto chosen = port->openFile(
+      {translated("Choose a background image"), {{translated("Images"), "*.jpg;*.jpeg;*.png;*.webp"}}});
   if (!chosen) return std::unexpected(chosen.error());
   if (chosen->empty()) return Wallpaper{};
 

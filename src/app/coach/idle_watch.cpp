@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/coach/actions.hpp"
+#include "app/language/translation.hpp"
 #include "app/port.hpp"
 
 namespace velmo {
@@ -68,9 +69,9 @@ void IdleWatch::poll() {
       stillFocusingSent = true;
       guard.unlock();
       port.notify({.id = "still-focusing",
-                   .title = "Still focusing?",
-                   .body = "No input for an hour while the stopwatch runs.",
-                   .buttons = {{"Pause", actions::kToggle}}});
+                   .title = translated("Still focusing?"),
+                   .body = translated("No input for an hour while the stopwatch runs."),
+                   .buttons = {{translated("Pause"), actions::kToggle}}});
       guard.lock();
     }
   } else if (idleSince) {

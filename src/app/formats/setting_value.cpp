@@ -1,6 +1,9 @@
 #include "app/formats/setting_value.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "app/language/page_languages.hpp"
 
 namespace velmo {
 namespace {
@@ -43,6 +46,20 @@ class DepthLimit : public nlohmann::json_sax<json> {
   int depth = 0;
 };
 
+std::expected<void, std::string> checkLanguage(std::string_view value) {
+  const json parsed = json::parse(value, nullptr, false);
+  if (const auto* tag = parsed.get_ptr<const json::string_t*>()) {
+    if (*tag == followSystemLanguage || std::ranges::find(pageLanguages, *tag) != pageLanguages.end()) {
+      return {};
+    }
+  }
+  std::string known;
+  for (std::string_view each : pageLanguages) {
+    known += std::string(known.empty() ? "\"" : ", \"") + std::string(each) + '"';
+  }
+  return std::unexpected("is neither \"system\" nor one of the languages " + known);
+}
+
 }  // namespace
 
 std::expected<void, std::string> checkSettingValue(std::string_view value) {
@@ -52,6 +69,12 @@ std::expected<void, std::string> checkSettingValue(std::string_view value) {
   if (limit.tooDeep) return std::unexpected("is nested deeper than " + std::to_string(maxSettingDepth) + " levels");
   if (!parsed || limit.malformed) return std::unexpected("is not a JSON text");
   return {};
+}
+
+std::expected<void, std::string> checkSetting(std::string_view key, std::string_view value) {
+  auto checked = checkSettingValue(value);
+  if (checked && key == languageKey) return checkLanguage(value);
+  return checked;
 }
 
 }  // namespace velmo

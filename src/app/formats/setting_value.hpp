@@ -17,4 +17,8 @@ constexpr int maxSettingDepth = 64;
 // The error says what is wrong, for "the value of setting ... " texts.
 std::expected<void, std::string> checkSettingValue(std::string_view value);
 
+// checkSettingValue, and for a setting whose values Velmo knows (the
+// language), one of those values.
+std::expected<void, std::string> checkSetting(std::string_view key, std::string_view value);
+
 }  // namespace velmo

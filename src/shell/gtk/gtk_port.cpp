@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/language/translation.hpp"
 #include "shell/gtk/file_filter.hpp"
 #include "shell/gtk/main_thread.hpp"
 #include "shell/gtk/notify/desktop_notifications.hpp"
@@ -313,17 +314,19 @@ std::expected<std::vector<ScreenInfo>, std::string> GtkPort::screens() {
 
 std::expected<std::string, std::string> GtkPort::openFile(const OpenFileRequest& request) {
   if (fileDialogAnswers_.open) return *fileDialogAnswers_.open;
-  return choose({GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", request.title, "", request.filters});
+  // TRANSLATORS: the file dialogs' buttons; the letter after "_" is the button's access key.
+  return choose({GTK_FILE_CHOOSER_ACTION_OPEN, translated("_Open"), request.title, "", request.filters});
 }
 
 std::expected<std::string, std::string> GtkPort::saveFile(const SaveFileRequest& request) {
   if (fileDialogAnswers_.save) return *fileDialogAnswers_.save;
-  return choose({GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", request.title, request.suggestedName, request.filters});
+  return choose({GTK_FILE_CHOOSER_ACTION_SAVE, translated("_Save"), request.title, request.suggestedName,
+                 request.filters});
 }
 
 std::expected<std::string, std::string> GtkPort::chooseFolder(const OpenFolderRequest& request) {
   if (fileDialogAnswers_.folder) return *fileDialogAnswers_.folder;
-  return choose({GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select", request.title, "", {}});
+  return choose({GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, translated("_Select"), request.title, "", {}});
 }
 
 GtkPort::FileAnswer GtkPort::choose(const ChooserRequest& request) {
@@ -341,7 +344,7 @@ void GtkPort::showDialog(const ChooserRequest& request, std::promise<FileAnswer>
     return;
   }
   dialog_ = gtk_file_chooser_native_new(request.title.c_str(), window_, request.action, request.acceptLabel,
-                                        "_Cancel");
+                                        translated("_Cancel"));
   dialogAnswer_ = &answer;
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
   gtk_file_chooser_set_select_multiple(chooser, FALSE);

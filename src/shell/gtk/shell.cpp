@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/app.hpp"
+#include "app/language/preferred_languages.hpp"
 #include "bridge/bridge.hpp"
 #include "shell/gtk/app_icon.hpp"
 #include "shell/gtk/app_scheme.hpp"
@@ -51,6 +53,18 @@ WebKitMemoryPressureSettings* newPageMemorySettings() {
   return settings;
 }
 
+// navigator.languages: the page takes its language from these when its
+// setting says "system".
+void passEnvironmentLanguages(WebKitWebContext* context) {
+  const std::vector<std::string> tags =
+      languagesThePageSpeaks(preferredLanguageTags(processLanguageEnvironment()));
+  if (tags.empty()) return;  // none the page speaks: it falls back to English
+  std::vector<const char*> list;
+  for (const std::string& tag : tags) list.push_back(tag.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context, list.data());
+}
+
 // Local storage (the stopwatch's in-progress record) must outlive the process.
 WebKitWebContext* newWebContext(App& app) {
   char* dataDir = g_build_filename(g_get_user_data_dir(), "Velmo", "webview", nullptr);
@@ -71,6 +85,7 @@ WebKitWebContext* newWebContext(App& app) {
   // fetched and decoded again when the background layer takes it over. This
   // one keeps a moderate cache of the page's own files.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  passEnvironmentLanguages(context);
   registerAppScheme(context, app);
   return context;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/language/translation.hpp"
 #include "shell/gtk/commands/status_service.hpp"
 #include "shell/gtk/main_thread.hpp"
 
@@ -111,7 +112,7 @@ void CommandLineHandler::runPageCommand(PageCommand command, GApplicationCommand
         waiting->deadline = 0;
         if (waiting->app->withdrawCommand(waiting->ticket)) {
           waiting->finish(std::unexpected(std::string(
-              "Velmo's page was not ready within 10 seconds; the command was not applied")));
+              translated("Velmo's page was not ready within 10 seconds; the command was not applied"))));
           delete waiting;
         }
         return G_SOURCE_REMOVE;

@@ -1,7 +1,6 @@
 #include "shell/gtk/commands/remote_command.hpp"
 
 #include <gio/gio.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "app/desktop/status_text.hpp"
+#include "app/language/translation.hpp"
 #include "shell/gtk/commands/application_id.hpp"
 #include "shell/gtk/commands/status_service.hpp"
 #include "shell/gtk/commands/window_program.hpp"
@@ -42,7 +42,7 @@ bool startVelmo(std::string& error) {
       nullptr, argv, nullptr, GSpawnFlags(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
       +[](gpointer) { setsid(); }, nullptr, nullptr, &spawnError);
   if (!spawned) {
-    error = std::string("cannot start Velmo: ") + spawnError->message;
+    error = filledIn(translated("cannot start Velmo: {}"), {spawnError->message});
     g_error_free(spawnError);
   }
   return spawned;
@@ -93,10 +93,11 @@ int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (bus == nullptr) {
-    std::fprintf(stderr,
-                 "velmo: there is no session bus to reach Velmo through (%s); commands need one, "
-                 "a plain `velmo` opens a window without\n",
-                 error->message);
+    const std::string text =
+        filledIn(translated("there is no session bus to reach Velmo through ({}); commands "
+                            "need one, a plain `velmo` opens a window without"),
+                 {error->message});
+    std::fprintf(stderr, "velmo: %s\n", text.c_str());
     g_error_free(error);
     return 1;
   }
@@ -116,8 +117,9 @@ int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
     }
     std::string startError;
     if (!startVelmo(startError) || !waitUntilRunning(bus)) {
-      std::fprintf(stderr, "velmo: %s\n",
-                   startError.empty() ? "Velmo did not start within 10 seconds" : startError.c_str());
+      std::fprintf(
+          stderr, "velmo: %s\n",
+          startError.empty() ? translated("Velmo did not start within 10 seconds") : startError.c_str());
       g_object_unref(bus);
       return 1;
     }
@@ -127,8 +129,9 @@ int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   GApplication* application = g_application_new(kApplicationId, G_APPLICATION_HANDLES_COMMAND_LINE);
   // Runs only when Velmo quit between the check above and the hand-over.
-  g_signal_connect(application, "command-line", G_CALLBACK(+[](GApplication*, GApplicationCommandLine*) -> int {
-                     std::fputs("velmo: Velmo quit before it could answer\n", stderr);
+  g_signal_connect(application, "command-line",
+                   G_CALLBACK(+[](GApplication*, GApplicationCommandLine*) -> int {
+                     std::fprintf(stderr, "velmo: %s\n", translated("Velmo quit before it could answer"));
                      return 1;
                    }),
                    nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/language/translation.hpp"
 #include "shell/gtk/commands/app_actions.hpp"
 #include "shell/gtk/commands/application_id.hpp"
 
@@ -21,8 +22,10 @@ struct MenuEntry {
 
 // The item's label is the action's; Start/Pause is relabelled as the stopwatch goes.
 constexpr MenuEntry kMenu[] = {
-    {"Start", "toggle"}, {"Lap", "lap"},          {"Reset", "reset"},
-    {"Compact mode", "compact"}, {"Show Velmo", "show"}, {"Quit", "quit"},
+    // TRANSLATORS: the panel menu's items, each what it does to the stopwatch or the window.
+    {translatable("Start"), "toggle"},    {translatable("Lap"), "lap"},
+    {translatable("Reset"), "reset"},     {translatable("Compact mode"), "compact"},
+    {translatable("Show Velmo"), "show"}, {translatable("Quit"), "quit"},
 };
 
 }  // namespace
@@ -56,7 +59,7 @@ void PanelIcon::create() {
   menu_ = gtk_menu_new();
   g_object_ref_sink(menu_);
   for (const MenuEntry& entry : kMenu) {
-    GtkWidget* item = gtk_menu_item_new_with_label(entry.label);
+    GtkWidget* item = gtk_menu_item_new_with_label(translated(entry.label));
     g_object_set_data(G_OBJECT(item), "velmo-action", const_cast<char*>(entry.action));
     g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* clicked, PanelIcon* self) {
                        self->actions_.activate(
@@ -98,11 +101,11 @@ void PanelIcon::redraw() {
   if (!drawnState_ || *drawnState_ != now.state) {
     drawnState_ = now.state;
     app_indicator_set_icon_full(indicator_,
-                                running                                 ? kRunningIcon
+                                running                               ? kRunningIcon
                                 : now.state == StopwatchState::Paused ? kPausedIcon
-                                                                        : kApplicationId,
-                                running ? "Velmo: running" : "Velmo");
-    gtk_menu_item_set_label(GTK_MENU_ITEM(toggleItem_), running ? "Pause" : "Start");
+                                                                      : kApplicationId,
+                                running ? translated("Velmo: running") : "Velmo");
+    gtk_menu_item_set_label(GTK_MENU_ITEM(toggleItem_), running ? translated("Pause") : translated("Start"));
   }
   const std::string time = now.state == StopwatchState::Idle ? std::string() : clockText(now.elapsedMs);
   // The guide keeps the panel from resizing as the digits change.
