@@ -1,6 +1,6 @@
-// The page in the user's language, in the real app: German on every screen
-// with dates written the German way, a switch back to English that applies
-// at once and after a restart, and a pseudo-language 40 % longer than English
+// The page in the user's language, in the real app: German on every screen,
+// chosen in Settings or taken from LANG, with dates written the German way;
+// a switch back to English that applies at once and after a restart; and a pseudo-language 40 % longer than English
 // whose texts fit their boxes on every screen, in the compact strip and in a
 // dialog. With VELMO_SHOTS set, German and Japanese screens are saved there.
 import assert from "node:assert/strict";
@@ -15,7 +15,8 @@ import { screenshot } from "./lib/x11.mjs";
 
 const start = launchAppsPerTest();
 const shotsDir = process.env.VELMO_SHOTS;
-const GERMAN = { LANG: "de_DE.UTF-8" };
+// Only LANG names the language: whatever the caller's environment had goes.
+const GERMAN = { LANGUAGE: "", LC_ALL: "", LC_MESSAGES: "", LANG: "de_DE.UTF-8" };
 
 // A session ten days back at 09:30 local time: away from today and yesterday,
 // so the history writes its day out in full.
@@ -60,45 +61,52 @@ async function chooseLanguage(driver, name) {
 describe("German", () => {
   const germanDate = (options) => new Intl.DateTimeFormat("de-DE", options).format(sessionDay);
 
-  test("every screen speaks German and writes dates the German way; English applies at once and after a restart", { timeout: 120_000 }, async () => {
-    const app = await startWithLanguage("de", GERMAN);
-    const { driver } = app;
+  /** Every screen in German, with a date on the statistics and the history written the German way. */
+  async function expectGermanScreens(driver, shots) {
     assert.equal(await driver.executeScript("return document.documentElement.lang"), "de");
-
     await waitFor(async () => (await pageText(driver)).includes("Space Start/Pause · R zurücksetzen"), { message: "the German key hints" });
     await driver.findElement(By.css('button[title="Runde (L)"]'));
     // 24 hours above the clock, as Germany writes the time of day.
     assert.match(await driver.findElement(By.css(".top-6")).getText(), /^\d{1,2}:\d{2}$/);
-    await saveShot("de-timer");
+    if (shots) await saveShot("de-timer");
 
     await openScreen(driver, "/stats", "Aktuelle Serie");
-    const heading = germanDate({ dateStyle: "medium" });
-    const dayTitle = `${heading}: 2 Std. 10 Min.`;
+    const dayTitle = `${germanDate({ dateStyle: "medium" })}: 2 Std. 10 Min.`;
     const titled = () =>
       driver.executeScript(
         `return [...document.querySelectorAll("[title]")].some((el) => el.title.replace(/\\s/gu, " ") === arguments[0])`,
         dayTitle,
       );
     await waitFor(titled, { message: `the heat-map day "${dayTitle}"` });
-    await saveShot("de-stats");
+    if (shots) await saveShot("de-stats");
 
     await openScreen(driver, "/history", "Verlauf");
     const day = germanDate({ weekday: "long", day: "numeric", month: "long", year: "numeric" });
     await waitFor(async () => (await pageText(driver)).includes(day), { message: `the history day "${day}"` });
     assert.match(await pageText(driver), /2\sStd\.\s10\sMin\./);
-    await saveShot("de-history");
+    if (shots) await saveShot("de-history");
 
     await openScreen(driver, "/settings", "Einstellungen");
     assert.match(await pageText(driver), /Wochen beginnen am Montag/);
-    await saveShot("de-settings");
+    if (shots) await saveShot("de-settings");
+  }
 
-    await chooseLanguage(driver, "English");
-    await waitFor(async () => (await pageText(driver)).includes("Digit animation"), { message: "English at once" });
-    assert.equal(await driver.executeScript("return document.documentElement.lang"), "en");
+  test("chosen in Settings: every screen, and English applies at once and after a restart", { timeout: 120_000 }, async () => {
+    const app = await startWithLanguage("de", GERMAN);
+    await expectGermanScreens(app.driver, true);
+
+    await chooseLanguage(app.driver, "English");
+    await waitFor(async () => (await pageText(app.driver)).includes("Digit animation"), { message: "English at once" });
+    assert.equal(await app.driver.executeScript("return document.documentElement.lang"), "en");
     await app.quit();
 
     const again = await start({ home: app.home, env: GERMAN });
     await waitFor(async () => (await pageText(again.driver)).includes("Space play/pause · R reset"), { message: "English after a restart" });
+  });
+
+  test("the system's language under LANG=de_DE.UTF-8: every screen", { timeout: 120_000 }, async () => {
+    const { driver } = await startWithLanguage("system", GERMAN);
+    await expectGermanScreens(driver, false);
   });
 });
 

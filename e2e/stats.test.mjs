@@ -10,7 +10,7 @@ import { callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
 // The app speaks American English here: its heat map names a day as "Jun 14, 2025".
-const ENGLISH = { LANG: "en_US.UTF-8" };
+const ENGLISH = { LANGUAGE: "", LC_ALL: "", LC_MESSAGES: "", LANG: "en_US.UTF-8" };
 const dayName = (d) => new Intl.DateTimeFormat("en-US", { dateStyle: "medium" }).format(d);
 // The heat map's cells by their titles, with plain spaces: a number and its
 // unit are joined by a no-break space.
