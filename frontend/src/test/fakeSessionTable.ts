@@ -13,14 +13,24 @@ export function fakeSessionTable(initial: Session[]) {
   let rows = [...initial];
   const find = (id: number) => rows.find((row) => row.id === id);
 
+  const pageOf = (listed: Session[], from: number, to: number, limit: number) => {
+    const inRange = listed.filter((row) => from <= row.startedAt && row.startedAt < to).sort(newestFirst);
+    const page = inRange.slice(0, limit);
+    const last = page.at(-1);
+    const sameSecond = inRange.slice(limit).filter((row) => row.startedAt === last?.startedAt);
+    return [...page, ...sameSecond];
+  };
+
   const methods = {
-    ListSessions: vi.fn(async (from: number, to: number, limit: number) => {
-      const inRange = rows.filter((row) => from <= row.startedAt && row.startedAt < to).sort(newestFirst);
-      const page = inRange.slice(0, limit);
-      const last = page.at(-1);
-      const sameSecond = inRange.slice(limit).filter((row) => row.startedAt === last?.startedAt);
-      return [...page, ...sameSecond];
-    }),
+    ListSessions: vi.fn(async (from: number, to: number, limit: number) => pageOf(rows, from, to, limit)),
+    ListSessionsWithLabel: vi.fn(async (label: string, from: number, to: number, limit: number) =>
+      pageOf(
+        rows.filter((row) => row.label === label),
+        from,
+        to,
+        limit,
+      ),
+    ),
     DeleteSession: vi.fn(async (id: number) => {
       const row = find(id);
       if (!row) throw `no session with id ${id}`;

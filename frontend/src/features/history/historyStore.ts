@@ -1,19 +1,20 @@
 import { create } from "zustand";
-import { GetDailyTotals, ListSessions, type Session } from "@/lib/backend";
+import { GetDailyTotals, GetReport, ListSessions, ListSessionsWithLabel, type Session } from "@/lib/backend";
 import { askedAhead } from "@/lib/askedAhead";
 import { dateKey } from "@/lib/formats";
-import { localDayStart, nextLocalDayStart } from "@/lib/localDays";
+import { sameFilter, type HistoryFilter } from "@/lib/historyFilter";
+import { localDayStart, nextLocalDayStart, rangeSeconds } from "@/lib/localDays";
 
 export const PAGE_SIZE = 200;
-// Every second the bridge can carry exactly: the list covers all sessions,
-// imported ones dated oddly included.
-export const HISTORY_FROM = Number.MIN_SAFE_INTEGER;
-export const HISTORY_TO = Number.MAX_SAFE_INTEGER;
+// Without a filter the list covers all sessions, imported ones dated oddly included.
+export const { from: HISTORY_FROM, to: HISTORY_TO } = rangeSeconds(null);
 
 /** The oldest loaded day while only its newer part is loaded: its whole total from the back end. */
 export type PartialDay = { date: string; seconds: number | null };
 
 type HistoryData = {
+  /** Which sessions are listed; the empty filter lists all. */
+  filter: HistoryFilter;
   /** Newest first: startedAt descending, then id descending, as the back end pages them. */
   sessions: Session[];
   /** Every session starting at or after this second is in `sessions`. */
@@ -26,8 +27,8 @@ type HistoryData = {
 };
 
 type HistoryActions = {
-  /** Starts again from the newest session. */
-  reload(): Promise<void>;
+  /** Starts again from the newest session, under this filter or the current one. */
+  reload(filter?: HistoryFilter): Promise<void>;
   /** Loads the next page unless one is on its way or all are loaded. */
   loadMore(): Promise<void>;
   remove(id: number): void;
@@ -38,6 +39,7 @@ type HistoryActions = {
 };
 
 const INITIAL: HistoryData = {
+  filter: {},
   sessions: [],
   loadedFrom: HISTORY_TO,
   complete: false,
@@ -45,6 +47,26 @@ const INITIAL: HistoryData = {
   failed: false,
   partialDay: null,
 };
+
+/** The filter's span of start seconds, [from, to); all of them without dates. */
+const spanOf = (filter: HistoryFilter) => rangeSeconds(filter.range ?? null);
+
+function matches(filter: HistoryFilter, session: Session) {
+  const { from, to } = spanOf(filter);
+  return (filter.label === undefined || session.label === filter.label) && from <= session.startedAt && session.startedAt < to;
+}
+
+/** The whole focus of the day holding `at` among the sessions the filter lists: only its days are whole in a range. */
+async function dayTotal(filter: HistoryFilter, at: number): Promise<number> {
+  const [from, next] = [localDayStart(at), nextLocalDayStart(at)];
+  if (filter.label !== undefined) {
+    const { labels } = await GetReport(from, next, 0);
+    return labels.find((total) => total.label === filter.label)?.seconds ?? 0;
+  }
+  // Both ends included.
+  const days = await GetDailyTotals(from, next - 1);
+  return days.find((day) => day.date === dateKey(new Date(at * 1000)))?.seconds ?? 0;
+}
 
 const newerThan = (a: Session, b: Session) => a.startedAt > b.startedAt || (a.startedAt === b.startedAt && a.id > b.id);
 
@@ -66,9 +88,9 @@ let partialRequest = 0;
 export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get) => {
   /** Asks for the whole total of the oldest loaded day when only part of it is loaded. */
   async function refreshPartialDay() {
-    const { complete, loadedFrom, partialDay } = get();
+    const { complete, loadedFrom, partialDay, filter } = get();
     const request = ++partialRequest;
-    if (complete || loadedFrom === HISTORY_TO) {
+    if (complete || loadedFrom === spanOf(filter).to) {
       set({ partialDay: null });
       return;
     }
@@ -77,35 +99,38 @@ export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get)
     if (partialDay?.date !== date) set({ partialDay: { date, seconds: null } });
     let seconds: number | null;
     try {
-      // Both ends included.
-      const days = await GetDailyTotals(localDayStart(loadedFrom), nextLocalDayStart(loadedFrom) - 1);
-      seconds = days.find((day) => day.date === date)?.seconds ?? 0;
+      seconds = await dayTotal(filter, loadedFrom);
     } catch {
       seconds = null;
     }
     if (request === partialRequest) set({ partialDay: { date, seconds } });
   }
 
-  const inLoadedPart = (session: Session) => get().complete || session.startedAt >= get().loadedFrom;
+  const inLoadedPart = (session: Session) =>
+    matches(get().filter, session) && (get().complete || session.startedAt >= get().loadedFrom);
 
   return {
     ...INITIAL,
 
-    async reload() {
+    async reload(filter = get().filter) {
       generation += 1;
       partialRequest += 1;
-      set(INITIAL);
+      set({ ...INITIAL, filter, loadedFrom: spanOf(filter).to });
       await get().loadMore();
     },
 
     async loadMore() {
-      const { loading, complete, loadedFrom } = get();
+      const { loading, complete, loadedFrom, filter } = get();
       if (loading || complete) return;
       const current = generation;
       set({ loading: true, failed: false });
       let page: Session[];
       try {
-        page = await ListSessions(HISTORY_FROM, loadedFrom, PAGE_SIZE);
+        const { from } = spanOf(filter);
+        page =
+          filter.label === undefined
+            ? await ListSessions(from, loadedFrom, PAGE_SIZE)
+            : await ListSessionsWithLabel(filter.label, from, loadedFrom, PAGE_SIZE);
       } catch {
         if (current === generation) set({ loading: false, failed: true });
         return;
@@ -149,9 +174,10 @@ export function loadHistoryAhead() {
   });
 }
 
-/** A visit starts afresh, unless its first page was asked for on the way here. */
-export function startHistoryVisit() {
-  if (!ahead.take()) void useHistoryStore.getState().reload();
+/** A visit starts afresh, unless its first page was asked for on the way here, under the same filter. */
+export function startHistoryVisit(filter: HistoryFilter = {}) {
+  const taken = ahead.take();
+  if (!taken || !sameFilter(filter, useHistoryStore.getState().filter)) void useHistoryStore.getState().reload(filter);
 }
 
 /** Back to the state before the first visit; for tests. */
