@@ -1,4 +1,4 @@
-import { dateOfKey, type DayRange } from "./localDays";
+import { dateOfKey, type DayRange } from "./dayRange";
 
 /**
  * Which sessions the history screen lists: one label's ("" is the sessions
@@ -31,5 +31,3 @@ export function readHistoryFilter(params: URLSearchParams): HistoryFilter {
   if (dateOfKey(first) && dateOfKey(last) && first <= last) filter.range = { first, last };
   return filter;
 }
-
-export const sameFilter = (a: HistoryFilter, b: HistoryFilter) => historyAddress(a) === historyAddress(b);

@@ -1,6 +1,6 @@
 import { X } from "lucide-react";
 import type { HistoryFilter } from "@/lib/historyFilter";
-import { dateOfKey, type DayRange } from "@/lib/localDays";
+import { dateOfKey, type DayRange } from "@/lib/dayRange";
 
 const RANGE_FORMAT = new Intl.DateTimeFormat(undefined, { day: "numeric", month: "short", year: "numeric" });
 

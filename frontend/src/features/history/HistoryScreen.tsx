@@ -1,15 +1,16 @@
 import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
-import { useNavigate, useSearchParams } from "react-router";
+import { useLocation, useNavigate } from "react-router";
 import { GlassCard } from "@/components/GlassCard";
 import { Button } from "@/components/ui/button";
 import { WindowedList } from "@/components/WindowedList";
 import type { Session } from "@/lib/backend";
 import { historyAddress, readHistoryFilter, type HistoryFilter } from "@/lib/historyFilter";
+import { rangeSeconds } from "@/lib/dayRange";
 import { EditSessionDialog } from "./EditSessionDialog";
 import { FilterChips } from "./FilterChips";
 import { DayHeading, SessionRow } from "./HistoryRows";
 import { historyItems, type HistoryItem } from "./historyItems";
-import { startHistoryVisit, useHistoryStore } from "./historyStore";
+import { startHistoryVisit, useHistoryStore, type HistoryQuery } from "./historyStore";
 import { deleteWithUndo } from "./sessionChanges";
 import { TransferButtons } from "./TransferButtons";
 
@@ -25,12 +26,13 @@ function Notice({ children }: { children: ReactNode }) {
 
 /** The filter the address asks for, the same object while the address stays. */
 function useAddressFilter(): [HistoryFilter, (filter: HistoryFilter) => void] {
-  const [params] = useSearchParams();
+  const { search } = useLocation();
   const navigate = useNavigate();
-  const query = params.toString();
-  const filter = useMemo(() => readHistoryFilter(new URLSearchParams(query)), [query]);
+  const filter = useMemo(() => readHistoryFilter(new URLSearchParams(search)), [search]);
   return [filter, (changed) => void navigate(historyAddress(changed))];
 }
+
+const queryOf = ({ label, range }: HistoryFilter): HistoryQuery => ({ label, ...rangeSeconds(range ?? null) });
 
 export function HistoryScreen() {
   const [filter, setFilter] = useAddressFilter();
@@ -43,7 +45,7 @@ export function HistoryScreen() {
 
   // Afresh on every visit and filter: sessions may have been saved or
   // imported since. Before the first paint, so the last rows never flash.
-  useLayoutEffect(() => startHistoryVisit(filter), [filter]);
+  useLayoutEffect(() => startHistoryVisit(queryOf(filter)), [filter]);
 
   const items = useMemo(() => historyItems(sessions, partialDay), [sessions, partialDay]);
   const renderItem = useCallback(

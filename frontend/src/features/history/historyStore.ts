@@ -2,19 +2,24 @@ import { create } from "zustand";
 import { GetDailyTotals, GetReport, ListSessions, ListSessionsWithLabel, type Session } from "@/lib/backend";
 import { askedAhead } from "@/lib/askedAhead";
 import { dateKey } from "@/lib/formats";
-import { sameFilter, type HistoryFilter } from "@/lib/historyFilter";
-import { localDayStart, nextLocalDayStart, rangeSeconds } from "@/lib/localDays";
+import { localDayStart, nextLocalDayStart } from "@/lib/localDays";
 
 export const PAGE_SIZE = 200;
-// Without a filter the list covers all sessions, imported ones dated oddly included.
-export const { from: HISTORY_FROM, to: HISTORY_TO } = rangeSeconds(null);
+// Every second the bridge can carry exactly: the list covers all sessions,
+// imported ones dated oddly included.
+export const HISTORY_FROM = Number.MIN_SAFE_INTEGER;
+export const HISTORY_TO = Number.MAX_SAFE_INTEGER;
+
+/** The sessions listed: those starting in [from, to), of one label when given ("" is none). */
+export type HistoryQuery = { label?: string; from: number; to: number };
+
+export const ALL_SESSIONS: HistoryQuery = { from: HISTORY_FROM, to: HISTORY_TO };
 
 /** The oldest loaded day while only its newer part is loaded: its whole total from the back end. */
 export type PartialDay = { date: string; seconds: number | null };
 
 type HistoryData = {
-  /** Which sessions are listed; the empty filter lists all. */
-  filter: HistoryFilter;
+  query: HistoryQuery;
   /** Newest first: startedAt descending, then id descending, as the back end pages them. */
   sessions: Session[];
   /** Every session starting at or after this second is in `sessions`. */
@@ -27,8 +32,8 @@ type HistoryData = {
 };
 
 type HistoryActions = {
-  /** Starts again from the newest session, under this filter or the current one. */
-  reload(filter?: HistoryFilter): Promise<void>;
+  /** Starts again from the newest session, of this query or the current one. */
+  reload(query?: HistoryQuery): Promise<void>;
   /** Loads the next page unless one is on its way or all are loaded. */
   loadMore(): Promise<void>;
   remove(id: number): void;
@@ -39,7 +44,7 @@ type HistoryActions = {
 };
 
 const INITIAL: HistoryData = {
-  filter: {},
+  query: ALL_SESSIONS,
   sessions: [],
   loadedFrom: HISTORY_TO,
   complete: false,
@@ -48,20 +53,17 @@ const INITIAL: HistoryData = {
   partialDay: null,
 };
 
-/** The filter's span of start seconds, [from, to); all of them without dates. */
-const spanOf = (filter: HistoryFilter) => rangeSeconds(filter.range ?? null);
+const sameQuery = (a: HistoryQuery, b: HistoryQuery) => a.label === b.label && a.from === b.from && a.to === b.to;
 
-function matches(filter: HistoryFilter, session: Session) {
-  const { from, to } = spanOf(filter);
-  return (filter.label === undefined || session.label === filter.label) && from <= session.startedAt && session.startedAt < to;
-}
+const matches = ({ label, from, to }: HistoryQuery, session: Session) =>
+  (label === undefined || session.label === label) && from <= session.startedAt && session.startedAt < to;
 
-/** The whole focus of the day holding `at` among the sessions the filter lists: only its days are whole in a range. */
-async function dayTotal(filter: HistoryFilter, at: number): Promise<number> {
+/** The whole focus of the day holding `at` among the sessions listed; a query's dates are whole days. */
+async function dayTotal({ label }: HistoryQuery, at: number): Promise<number> {
   const [from, next] = [localDayStart(at), nextLocalDayStart(at)];
-  if (filter.label !== undefined) {
+  if (label !== undefined) {
     const { labels } = await GetReport(from, next, 0);
-    return labels.find((total) => total.label === filter.label)?.seconds ?? 0;
+    return labels.find((total) => total.label === label)?.seconds ?? 0;
   }
   // Both ends included.
   const days = await GetDailyTotals(from, next - 1);
@@ -88,9 +90,9 @@ let partialRequest = 0;
 export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get) => {
   /** Asks for the whole total of the oldest loaded day when only part of it is loaded. */
   async function refreshPartialDay() {
-    const { complete, loadedFrom, partialDay, filter } = get();
+    const { complete, loadedFrom, partialDay, query } = get();
     const request = ++partialRequest;
-    if (complete || loadedFrom === spanOf(filter).to) {
+    if (complete || loadedFrom === query.to) {
       set({ partialDay: null });
       return;
     }
@@ -99,7 +101,7 @@ export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get)
     if (partialDay?.date !== date) set({ partialDay: { date, seconds: null } });
     let seconds: number | null;
     try {
-      seconds = await dayTotal(filter, loadedFrom);
+      seconds = await dayTotal(query, loadedFrom);
     } catch {
       seconds = null;
     }
@@ -107,30 +109,29 @@ export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get)
   }
 
   const inLoadedPart = (session: Session) =>
-    matches(get().filter, session) && (get().complete || session.startedAt >= get().loadedFrom);
+    matches(get().query, session) && (get().complete || session.startedAt >= get().loadedFrom);
 
   return {
     ...INITIAL,
 
-    async reload(filter = get().filter) {
+    async reload(query = get().query) {
       generation += 1;
       partialRequest += 1;
-      set({ ...INITIAL, filter, loadedFrom: spanOf(filter).to });
+      set({ ...INITIAL, query, loadedFrom: query.to });
       await get().loadMore();
     },
 
     async loadMore() {
-      const { loading, complete, loadedFrom, filter } = get();
+      const { loading, complete, loadedFrom, query } = get();
       if (loading || complete) return;
       const current = generation;
       set({ loading: true, failed: false });
       let page: Session[];
       try {
-        const { from } = spanOf(filter);
         page =
-          filter.label === undefined
-            ? await ListSessions(from, loadedFrom, PAGE_SIZE)
-            : await ListSessionsWithLabel(filter.label, from, loadedFrom, PAGE_SIZE);
+          query.label === undefined
+            ? await ListSessions(query.from, loadedFrom, PAGE_SIZE)
+            : await ListSessionsWithLabel(query.label, query.from, loadedFrom, PAGE_SIZE);
       } catch {
         if (current === generation) set({ loading: false, failed: true });
         return;
@@ -174,10 +175,10 @@ export function loadHistoryAhead() {
   });
 }
 
-/** A visit starts afresh, unless its first page was asked for on the way here, under the same filter. */
-export function startHistoryVisit(filter: HistoryFilter = {}) {
+/** A visit starts afresh, unless its first page was asked for on the way here, of the same query. */
+export function startHistoryVisit(query: HistoryQuery = ALL_SESSIONS) {
   const taken = ahead.take();
-  if (!taken || !sameFilter(filter, useHistoryStore.getState().filter)) void useHistoryStore.getState().reload(filter);
+  if (!taken || !sameQuery(query, useHistoryStore.getState().query)) void useHistoryStore.getState().reload(query);
 }
 
 /** Back to the state before the first visit; for tests. */
