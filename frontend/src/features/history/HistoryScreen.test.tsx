@@ -8,7 +8,7 @@ import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { fakeSessionTable, sessionsBack } from "@/test/fakeSessionTable";
 import { expectToastText, renderToaster } from "@/test/renderToaster";
-import { HISTORY_FROM, HISTORY_TO, PAGE_SIZE } from "./historyStore";
+import { HISTORY_FROM, HISTORY_TO, PAGE_SIZE, useHistoryStore } from "./historyStore";
 import { HistoryScreen, ROW_HEIGHT } from "./HistoryScreen";
 
 const at = (day: number, hour: number, minute = 0) => new Date(2026, 11, day, hour, minute).getTime() / 1000;
@@ -277,6 +277,20 @@ describe("HistoryScreen under a filter", () => {
     await user.click(screen.getByRole("button", { name: "Clear the filter Writing" }));
     await vi.waitFor(() => expect(shownIds()).toEqual([6, 3, 2, 1, 5, 4]));
     expect(chips()).toEqual([]);
+  });
+
+  it("heads a partly loaded oldest day with the whole day's figure of the label alone", async () => {
+    // Every half hour back from 16 December, every other one labelled: the 200 newest labelled reach into 12 December.
+    const all = sessionsBack(500, at(16, 11), 1800).map((s) => ({ ...s, label: s.id % 2 ? "Writing" : "" }));
+    renderHistory(all, {}, "/history?label=Writing");
+    await screen.findAllByTestId("history-row");
+    const oldestLoaded = new Date(all.filter((s) => s.label === "Writing")[PAGE_SIZE - 1].startedAt * 1000);
+    const from = oldestLoaded.setHours(0, 0, 0, 0) / 1000;
+    const to = oldestLoaded.setDate(oldestLoaded.getDate() + 1) / 1000;
+    const whole = all.filter((s) => s.label === "Writing" && s.startedAt >= from && s.startedAt < to).length * 1500;
+    await vi.waitFor(() => expect(useHistoryStore.getState().partialDay?.seconds).toBe(whole));
+    expect(backend.GetReport).toHaveBeenCalledExactlyOnceWith(from, to, 0);
+    expect(backend.GetDailyTotals).not.toHaveBeenCalled();
   });
 
   it("lets a session edited out of the filter leave the list, and says so when none is left", async () => {
