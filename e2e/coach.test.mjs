@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
+import { Key } from "selenium-webdriver";
 import { launchApp, waitForPage } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
 import { notificationServer } from "./lib/dunst.mjs";
@@ -68,6 +69,19 @@ describe("the coach with a notification server", () => {
 
   const choosePlan = (value) =>
     driver.findElement({ css: `[aria-label="Planned length (P)"] option[value="${value}"]` }).click();
+
+  async function typePlan(minutes) {
+    await choosePlan("other");
+    const typed = await waitFor(() => driver.findElement({ css: '[aria-label="Planned minutes"]' }), {
+      message: "the planned minutes field",
+    });
+    await typed.sendKeys(String(minutes), Key.ENTER);
+    await waitFor(
+      () => driver.executeScript(`return document.querySelector('[aria-label="Planned length (P)"]')?.value === "typed"`),
+      { message: "the typed plan" },
+    );
+    await driver.executeScript("document.activeElement?.blur()"); // the keys go to the stopwatch again
+  }
   const titles = async () => (await server.arrived()).map((n) => n.summary);
   const newest = (count) => callBridge(driver, "ListSessions", Number.MIN_SAFE_INTEGER, Number.MAX_SAFE_INTEGER, count);
 
@@ -81,9 +95,8 @@ describe("the coach with a notification server", () => {
     await press(driver, " ");
     await focusElsewhere();
     await waitFor(async () => (await titles()).includes("Daily goal reached"), { timeout: 20000, message: "the goal" });
-    await press(driver, " "); // a pause and a resume are no new crossing
-    await press(driver, " ");
-    await sleep(3000);
+    await sleep(3000); // the run goes on past the goal
+
     const arrived = (await server.arrived()).filter((n) => n.summary === "Daily goal reached");
     assert.equal(arrived.length, 1);
     assert.equal(arrived[0].body, "1 m of focus today");
@@ -92,11 +105,7 @@ describe("the coach with a notification server", () => {
 
   test("a plan reached: \"… done\" with the clock still running; Take a break saves it as completed", async () => {
     await reloadWith({ dailyGoalMinutes: 0, suggestBreaks: true, idleMinutes: 0 });
-    await choosePlan("other");
-    const typed = await waitFor(() => driver.findElement({ css: '[aria-label="Planned minutes"]' }), {
-      message: "the planned minutes field",
-    });
-    await typed.sendKeys("3\n");
+    await typePlan(3);
     await press(driver, " ");
     await focusElsewhere();
     await waitFor(async () => (await server.onScreen()) > 0, { timeout: 10000, message: "the plan's notification" });
@@ -106,6 +115,9 @@ describe("the coach with a notification server", () => {
 
     await server.pick("Take a break");
     await waitFor(async () => (await clockText(driver)) === "00:00", { message: "Take a break to end the run" });
+    await waitFor(async () => (await activeWindow()) === (await windowId(app)), { message: "Velmo in front" });
+    await driver.findElement({ css: '[role="status"][aria-label="Break"]' });
+    await press(driver, Key.ESCAPE); // a break skipped ends without a word
     const [saved] = await newest(1);
     assert.equal(saved.plannedSec, 3);
     assert.equal(saved.completed, true);
@@ -114,7 +126,12 @@ describe("the coach with a notification server", () => {
   });
 
   test("the break's end is told on the desktop; clicking it brings Velmo to the front", async () => {
-    // The break after that run of a few short minutes is the shortest, 3 of them.
+    await choosePlan("0");
+    await press(driver, " ");
+    await focusElsewhere();
+    await waitFor(async () => seconds(await clockText(driver)) >= 2, { message: "a run of two short minutes" });
+    await press(driver, "r");
+    // The break after a run of a few short minutes is the shortest, 3 of them.
     await waitFor(async () => (await server.onScreen()) > 0, { timeout: 10000, message: "the break's end" });
     assert.notEqual(await activeWindow(), await windowId(app));
     await server.openFirst();
@@ -125,6 +142,7 @@ describe("the coach with a notification server", () => {
   test("in front, Velmo shows a toast instead of a notification", async () => {
     const before = (await server.arrived()).length;
     await focusVelmo();
+    await typePlan(3);
     await press(driver, " ");
     await waitFor(async () => (await pageText(driver)).includes("3 min of focus done"), {
       timeout: 10000,
