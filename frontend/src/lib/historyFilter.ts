@@ -7,7 +7,7 @@ import { dateOfKey, type DayRange } from "./dayRange";
  */
 export type HistoryFilter = { label?: string; range?: DayRange };
 
-export const HISTORY_PATH = "/history";
+const HISTORY_PATH = "/history";
 
 export function historyAddress({ label, range }: HistoryFilter): string {
   const params = new URLSearchParams();
