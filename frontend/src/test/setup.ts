@@ -4,6 +4,7 @@ import { toast } from "sonner";
 import { afterAll, afterEach, vi } from "vitest";
 import { resetBreakStore } from "@/features/breaks/breakStore";
 import { resetHistoryStore } from "@/features/history/historyStore";
+import { resetReportRange } from "@/features/reports/reportRangeStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 import { resetAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { resetCoachSettings } from "@/lib/coach/coachSettings";
@@ -18,6 +19,7 @@ afterEach(() => {
   resetMiniModeStore();
   resetAppearanceStore();
   resetHistoryStore();
+  resetReportRange();
   resetBreakStore();
   resetCoachSettings();
   localStorage.clear();

@@ -1,13 +1,20 @@
 import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { goalProgressText } from "./goalProgress";
-import { todayTotalSec, useTodayFocus } from "./todayFocus";
+import { focusWithRun, todayTotalSec, useTodayFocus } from "./todayFocus";
 
-/** Today's progress under the clock, quietly; nothing without a daily goal. */
+/** Today's and this week's progress under the clock, quietly; each only with its goal set. */
 export function GoalProgress({ runSec }: { runSec: number }) {
   const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
+  const weeklyGoalMinutes = useCoachSettings((s) => s.weeklyGoalMinutes);
   useTodayFocus((s) => s.storedSec);
-  if (goalMinutes <= 0) return null;
-  return <p className="-mt-10 text-sm text-white/50">{goalProgressText(todayTotalSec(runSec), goalMinutes)}</p>;
+  useTodayFocus((s) => s.weekStoredSec);
+  if (goalMinutes <= 0 && weeklyGoalMinutes <= 0) return null;
+  const { todaySec, weekSec } = focusWithRun(runSec);
+  const parts = [
+    goalMinutes > 0 && goalProgressText(todaySec, goalMinutes),
+    weeklyGoalMinutes > 0 && goalProgressText(weekSec, weeklyGoalMinutes, "this week"),
+  ];
+  return <p className="-mt-10 text-sm text-white/50">{parts.filter(Boolean).join(" · ")}</p>;
 }
 
 /** The compact strip's thin progress line along its bottom edge. */

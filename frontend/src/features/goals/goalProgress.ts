@@ -8,9 +8,9 @@ export function formatGoalAmount(seconds: number): string {
   return minutes % 60 === 0 ? `${hours} h` : `${hours} h ${minutes % 60} m`;
 }
 
-/** "2 h 10 m of 4 h today". */
-export const goalProgressText = (todaySec: number, goalMinutes: number) =>
-  `${formatGoalAmount(todaySec)} of ${formatGoalAmount(goalMinutes * 60)} today`;
+/** "2 h 10 m of 4 h today", "12 h of 20 h this week". */
+export const goalProgressText = (focusSec: number, goalMinutes: number, span: "today" | "this week" = "today") =>
+  `${formatGoalAmount(focusSec)} of ${formatGoalAmount(goalMinutes * 60)} ${span}`;
 
 /**
  * Watches today's running total for the moment it reaches the goal: true

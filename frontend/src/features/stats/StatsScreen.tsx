@@ -13,13 +13,16 @@ import { buildDayMap, chartSeries, weekColumns } from "./activity";
 import { takeStatsAnswers } from "./statsAnswers";
 
 
-function FigureCard({ title, value }: { title: string; value: string }) {
+function FigureCard({ title, value, detail }: { title: string; value: string; detail?: string }) {
   return (
     <GlassCard>
       <CardHeader className="pb-1">
         <CardTitle className="text-sm font-normal text-white/60">{title}</CardTitle>
       </CardHeader>
-      <CardContent className="text-2xl font-semibold">{value}</CardContent>
+      <CardContent className="text-2xl font-semibold">
+        {value}
+        {detail && <div className="text-sm font-normal text-white/50">{detail}</div>}
+      </CardContent>
     </GlassCard>
   );
 }
@@ -41,12 +44,17 @@ function SectionCard({ title, contentClassName, children }: SectionCardProps) {
 function SummaryFigures({ summary, days }: { summary: Partial<Summary> | undefined; days: DayTotal[] }) {
   const streak = summary?.streakDay ?? 0;
   const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
+  const weeklyGoalMinutes = useCoachSettings((s) => s.weeklyGoalMinutes);
   const goalRun = useMemo(() => goalDaysInARow(buildDayMap(days), goalMinutes, new Date()), [days, goalMinutes]);
   return (
     <>
       <div className="grid grid-cols-2 gap-4 sm:grid-cols-4">
         <FigureCard title="Today" value={formatDuration(summary?.todaySec ?? 0)} />
-        <FigureCard title="This week" value={formatDuration(summary?.weekSec ?? 0)} />
+        <FigureCard
+          title="This week"
+          value={formatDuration(summary?.weekSec ?? 0)}
+          detail={weeklyGoalMinutes > 0 ? `of ${formatDuration(weeklyGoalMinutes * 60)} goal` : undefined}
+        />
         <FigureCard title="This month" value={formatDuration(summary?.monthSec ?? 0)} />
         <FigureCard title="All time" value={formatDuration(summary?.totalSec ?? 0)} />
       </div>
@@ -84,9 +92,10 @@ const NO_DAYS: DayTotal[] = [];
 /**
  * Both answers are asked for at once and each fills only its own part. A
  * part whose call failed is left out under one message, rather than shown
- * as zeros that would read as "no focus yet".
+ * as zeros that would read as "no focus yet". `report`, the range report's
+ * card, comes last.
  */
-export function StatsScreen() {
+export function StatsScreen({ report }: { report?: ReactNode }) {
   // Once per visit; asked for already if the user was seen heading here.
   const [answers] = useState(takeStatsAnswers);
   const summary = useFollowedAnswer(answers.summary);
@@ -108,6 +117,7 @@ export function StatsScreen() {
       )}
       {days.status !== "failed" && <DayCharts days={days.status === "answered" ? (days.value ?? NO_DAYS) : NO_DAYS} />}
       <TopLabelsCard />
+      {report}
     </div>
   );
 }
