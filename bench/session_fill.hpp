@@ -26,21 +26,23 @@ enum Order : std::int64_t {
 };
 
 // Inserts `count` sessions spread evenly at random over the last ten years,
-// in one transaction through one prepared statement.
-inline void fill(const std::string& path, std::int64_t count, Order order) {
+// in one transaction through one prepared statement. With `labels`, each
+// session has one of that many labels ("label 1" on) or none, evenly.
+inline void fill(const std::string& path, std::int64_t count, Order order, int labels = 0) {
   sqlite3* db = nullptr;
   check(sqlite3_open(path.c_str(), &db), db);
   check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
   sqlite3_stmt* insert = nullptr;
   check(sqlite3_prepare_v2(db,
                            "INSERT INTO sessions (started_at, ended_at, duration_sec, planned_sec, label, completed) "
-                           "VALUES (?, ?, ?, 0, '', 0)",
+                           "VALUES (?, ?, ?, 0, ?, 0)",
                            -1, &insert, nullptr),
         db);
   std::mt19937_64 random(42);
   const std::int64_t now = std::time(nullptr);
   std::uniform_int_distribution<std::int64_t> start(now - tenYears, now);
   std::uniform_int_distribution<std::int64_t> length(60, 2 * 3600);
+  std::uniform_int_distribution<int> labelled(0, labels);
   std::vector<std::int64_t> starts(static_cast<std::size_t>(count));
   for (std::int64_t& startedAt : starts) startedAt = start(random);
   if (order == timeOrder) std::ranges::sort(starts);
@@ -49,6 +51,9 @@ inline void fill(const std::string& path, std::int64_t count, Order order) {
     sqlite3_bind_int64(insert, 1, startedAt);
     sqlite3_bind_int64(insert, 2, startedAt + seconds);
     sqlite3_bind_int64(insert, 3, seconds);
+    const int label = labels > 0 ? labelled(random) : 0;
+    const std::string text = label > 0 ? "label " + std::to_string(label) : "";
+    sqlite3_bind_text(insert, 4, text.c_str(), -1, SQLITE_TRANSIENT);
     check(sqlite3_step(insert), db);
     sqlite3_reset(insert);
   }

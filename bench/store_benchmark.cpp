@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "session_fill.hpp"
@@ -23,28 +24,29 @@ using velmo::bench::Order;
 using velmo::bench::randomOrder;
 using velmo::bench::timeOrder;
 
-// One filled database per size, built on first use, kept for the run and
-// removed with its folder at exit.
+// One filled database per size, order and number of labels, built on first
+// use, kept for the run and removed with its folder at exit.
 class Databases {
  public:
-  velmo::Store& with(std::int64_t sessions, Order order) {
-    auto& store = stores[{sessions, order}];
-    if (!store) store = create(sessions, order);
+  velmo::Store& with(std::int64_t sessions, Order order, int labels = 0) {
+    auto& store = stores[{sessions, order, labels}];
+    if (!store) store = create(sessions, order, labels);
     return *store;
   }
 
-  std::string pathOf(std::int64_t sessions, Order order) const {
-    return folder.path("sessions-" + std::to_string(sessions) + "-" + std::to_string(order) + ".db");
+  std::string pathOf(std::int64_t sessions, Order order, int labels = 0) const {
+    return folder.path("sessions-" + std::to_string(sessions) + "-" + std::to_string(order) + "-" +
+                       std::to_string(labels) + ".db");
   }
 
  private:
-  std::unique_ptr<velmo::Store> create(std::int64_t sessions, Order order) {
-    const std::string path = pathOf(sessions, order);
+  std::unique_ptr<velmo::Store> create(std::int64_t sessions, Order order, int labels) {
+    const std::string path = pathOf(sessions, order, labels);
     auto schema = velmo::Store::Open(path);
     if (!schema) throw std::runtime_error(schema.error());
     (void)(*schema)->Close();
     const auto started = std::chrono::steady_clock::now();
-    fill(path, sessions, order);
+    fill(path, sessions, order, labels);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::fprintf(stderr, "filled %lld sessions in %.2f s\n", static_cast<long long>(sessions), took.count());
     auto opened = velmo::Store::Open(path);
@@ -53,7 +55,7 @@ class Databases {
   }
 
   velmo::testing::TempDir folder;  // declared first, so removed after the stores close
-  std::map<std::pair<std::int64_t, Order>, std::unique_ptr<velmo::Store>> stores;
+  std::map<std::tuple<std::int64_t, Order, int>, std::unique_ptr<velmo::Store>> stores;
 };
 
 Databases& databases() {
@@ -134,6 +136,35 @@ void GetRecentLabels(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store.GetRecentLabels(10));
 }
 
+// Twenty labels and sessions without one, about 48,000 sessions each in a million.
+constexpr int reportLabels = 20;
+
+// Times each call itself and prints the mean beside its target and their ratio.
+template <class Call>
+void againstTarget(benchmark::State& state, double targetMs, Call call) {
+  double totalMs = 0;
+  for (auto _ : state) {
+    const auto started = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(call());
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  }
+  state.counters["target_ms"] = targetMs;
+  state.counters["ratio"] = totalMs / static_cast<double>(state.iterations()) / targetMs;
+}
+
+// The statistics screen's report of a year, with a daily goal to judge the days by.
+void ReportOfAYear(benchmark::State& state) {
+  velmo::Store& store = databases().with(state.range(0), static_cast<Order>(state.range(1)), reportLabels);
+  const std::int64_t now = std::time(nullptr);
+  againstTarget(state, 20, [&] { return store.GetReport(now - 365 * 24 * 3600, now, 4 * 3600); });
+}
+
+// The first page of the history filtered to one label, as a report's label opens it.
+void HistoryOfOneLabel(benchmark::State& state) {
+  velmo::Store& store = databases().with(state.range(0), static_cast<Order>(state.range(1)), reportLabels);
+  againstTarget(state, 5, [&] { return store.ListSessionsWithLabel("label 7", INT64_MIN, INT64_MAX, 200); });
+}
+
 }  // namespace
 
 // Sessions, and the order they were inserted in.
@@ -161,5 +192,7 @@ BENCHMARK(ListSessionsNewest)->Apply(AMillion);
 BENCHMARK(ListSessionsMiddle)->Apply(AMillion);
 BENCHMARK(GetLabelTotalsAllTime)->Apply(AMillion);
 BENCHMARK(GetRecentLabels)->Apply(AMillion);
+BENCHMARK(ReportOfAYear)->Apply(AMillion);
+BENCHMARK(HistoryOfOneLabel)->Apply(AMillion);
 
 BENCHMARK_MAIN();

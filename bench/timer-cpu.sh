@@ -4,7 +4,7 @@
 #   [ROUNDS=N] bench/timer-cpu.sh [SECONDS [ROW...]]    (default 30 s, every row;
 #   rows: rolling rolling-floor rolling-look plain plain-look plain-react
 #   compact shader rest shader-shown shader-minimised shader-covered
-#   shader-elsewhere)
+#   shader-elsewhere goal idle-rest idle-running)
 # Prints the CPU time of each whole process tree (app + WebKit's web and
 # network processes) over the window, as a share of one core, beside its
 # reference and the ratio, then the wake-ups of the same trees (their
@@ -26,6 +26,10 @@
 #   page, with the window in sight, minimised, fully covered by another
 #   window, and left on another workspace: out of sight it should cost what
 #   a still page costs.
+#   The last rows hold Velmo against itself: running with a daily goal shown
+#   under the clock against running without one, and with idle detection on
+#   (its default, 15 minutes) against off, at rest and while running (the
+#   desktop's idle time is only polled while the stopwatch runs).
 # ROUNDS (default 1) measures everything that many times, round after round,
 # and prints the medians, each round's figures below: on a shared virtual
 # machine single runs of the same build spread by a third.
@@ -88,7 +92,7 @@ measure() {
   thread_switches "$2" >"$work/switches"
   sleep "$seconds"
   ticks=$(($(tree_ticks "$2") - ticks))
-  figures[$1]+=" $(awk -v t=$ticks -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }')"
+  figures[$1]+=" $(awk -v t=$ticks -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')"
   # Only threads alive at both ends: one that ended took its count with it.
   wakeup_figures[$1]+=" $(thread_switches "$2" | awk -v s="$seconds" 'NR == FNR { before[$1] = $2; next }
     $1 in before { n += $2 - before[$1] } END { printf "%d", n / s }' "$work/switches" -)"
@@ -201,16 +205,20 @@ measure_velmo_case() {  # measure_velmo_case NAME
     compact) measure_velmo compact "$(new_home)" shown space m ;;
     shader) measure_velmo shader "$(home_with_settings "$shader_setting")" shown space ;;
     rest) measure_velmo rest "$(new_home)" shown ;;
+    goal) measure_velmo goal "$(home_with_settings dailyGoalMinutes=240)" shown space ;;
+    idle-off-rest) measure_velmo idle-off-rest "$(home_with_settings idleMinutes=0)" shown ;;
+    idle-off-running) measure_velmo idle-off-running "$(home_with_settings idleMinutes=0)" shown space ;;
     shader-*) measure_velmo "$1" "$(home_with_settings "$shader_setting")" "${1#shader-}" ;;
   esac
 }
 declare -A velmo_case=([rolling]=rolling [rolling-floor]=rolling [rolling-look]=rolling [plain]=plain
   [plain-look]=plain [plain-react]=plain [compact]=compact [shader]=shader [rest]=rest
   [shader-shown]=shader-shown [shader-minimised]=shader-minimised [shader-covered]=shader-covered
-  [shader-elsewhere]=shader-elsewhere)
+  [shader-elsewhere]=shader-elsewhere [goal]=goal [idle-rest]=rest [idle-running]=rolling)
 declare -A reference=([rolling]=ticking [rolling-floor]=sliding [rolling-look]=sliding_look [plain]=ticking
   [plain-look]=clock_look [plain-react]=react_look [compact]=ticking [shader]=ticking [rest]=static
-  [shader-shown]=static [shader-minimised]=static [shader-covered]=static [shader-elsewhere]=static)
+  [shader-shown]=static [shader-minimised]=static [shader-covered]=static [shader-elsewhere]=static
+  [goal]=rolling [idle-rest]=idle-off-rest [idle-running]=idle-off-running)
 declare -A label=(
   [rolling]="running, rolling digits (default)"
   [rolling-floor]="  the same against a bare page sliding a digit"
@@ -225,8 +233,12 @@ declare -A label=(
   [shader-minimised]="  the same, window minimised"
   [shader-covered]="  the same, window covered by another"
   [shader-elsewhere]="  the same, window on another workspace"
+  [goal]="running, daily goal shown (ref: no goal)"
+  [idle-rest]="at rest, idle detection on (ref: off)"
+  [idle-running]="running, idle detection on (ref: off)"
 )
-# bare_args REFERENCE: sets `args` to the bare window's options for it.
+# bare_args REFERENCE: sets `args` to the bare window's options for it;
+# false for a reference that is Velmo itself.
 wallpaper="$root/frontend/src/assets/wallpapers/lofi-cafe.jpg"
 bare_args() {
   case "$1" in
@@ -236,12 +248,13 @@ bare_args() {
     clock_look) args=(--clock --wallpaper "$wallpaper") ;;
     react_look) args=(--react "$tools/react-look.js" --wallpaper "$wallpaper") ;;
     static) args=() ;;
+    *) return 1 ;;
   esac
 }
 
 rows=("${@:2}")
 [ ${#rows[@]} -gt 0 ] || rows=(rolling rolling-floor rolling-look plain plain-look plain-react compact shader rest
-  shader-shown shader-minimised shader-covered shader-elsewhere)
+  shader-shown shader-minimised shader-covered shader-elsewhere goal idle-rest idle-running)
 for row in "${rows[@]}"; do
   [ -n "${velmo_case[$row]:-}" ] || { echo "$0: unknown row $row (${!velmo_case[*]})" >&2; exit 2; }
 done
@@ -256,25 +269,24 @@ for ((round = 1; round <= rounds; round++)); do
   for row in "${rows[@]}"; do
     bare="${reference[$row]}"
     if [ -z "${measured[$bare]:-}" ]; then
-      bare_args "$bare"
-      measure_bare "$bare" "${args[@]}"
+      if bare_args "$bare"; then measure_bare "$bare" "${args[@]}"; else measure_velmo_case "$bare"; fi
       measured[$bare]=1
     fi
   done
   unset measured
 done
 
-# print_table TITLE UNIT FIGURES: each row's median figures from the array
-# named FIGURES, Velmo's beside its reference's, and their ratio.
+# print_table TITLE UNIT FIGURES DECIMALS: each row's median figures from the
+# array named FIGURES, Velmo's beside its reference's, their ratio and difference.
 print_table() {
   local -n table="$3"
   local row
-  printf '%-48s %10s %10s %8s\n' "$1${ROUNDS:+, medians of $rounds rounds}" velmo bare ratio
+  printf '%-48s %10s %10s %8s %8s\n' "$1${ROUNDS:+, medians of $rounds rounds}" velmo ref ratio diff
   for row in "${rows[@]}"; do
     # shellcheck disable=SC2086  # the figures are a space-separated list
-    awk -v l="${label[$row]}" -v u="$2" -v v="$(printf '%s\n' ${table[${velmo_case[$row]}]} | median)" \
+    awk -v l="${label[$row]}" -v u="$2" -v d="$4" -v v="$(printf '%s\n' ${table[${velmo_case[$row]}]} | median)" \
       -v b="$(printf '%s\n' ${table[${reference[$row]}]} | median)" \
-      'BEGIN { printf "%-48s %8.1f%-2s %8.1f%-2s %8.2f\n", l, v, u, b, u, (b > 0 ? v / b : 0) }'
+      'BEGIN { f = "%8." d "f"; printf "%-48s " f "%-2s " f "%-2s %8.2f %+8." d "f\n", l, v, u, b, u, (b > 0 ? v / b : 0), v - b }'
   done
   if [ "$rounds" -gt 1 ]; then
     echo "each round:"
@@ -282,5 +294,5 @@ print_table() {
   fi
 }
 
-print_table "CPU over ${seconds} s, % of one core" "%" figures
-print_table "wake-ups per second" "/s" wakeup_figures
+print_table "CPU over ${seconds} s, % of one core" "%" figures 2
+print_table "wake-ups per second" "/s" wakeup_figures 0

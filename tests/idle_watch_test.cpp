@@ -57,6 +57,31 @@ TEST(IdleWatch, HandsOverTheStretchFromItsStartToTheNextInputOnce) {
   EXPECT_TRUE(desktop.port.notifications.empty());
 }
 
+TEST(IdleWatch, AStretchNeverBeginsBeforeTheRunStartedOrResumed) {
+  Desktop desktop;
+  desktop.monotonic += 30 * minute;  // no input, nothing watched yet
+  const std::int64_t started = desktop.monotonic;
+  desktop.watch.watch(15 * minute, 60 * minute, 1);  // started by a command, not a key
+  desktop.idleFor(20 * minute);
+  desktop.input();
+  auto stretch = desktop.watch.take();
+  ASSERT_TRUE(stretch);
+  EXPECT_EQ(stretch->StartedAt, wallStart + started);
+  EXPECT_EQ(stretch->LengthMs, 20 * minute);
+
+  desktop.idleFor(10 * minute);
+  desktop.watch.watch(0, 0, 1);  // paused
+  desktop.monotonic += 30 * minute;
+  const std::int64_t resumed = desktop.monotonic;
+  desktop.watch.watch(15 * minute, 60 * minute, 1);
+  desktop.idleFor(20 * minute);
+  desktop.input();
+  stretch = desktop.watch.take();
+  ASSERT_TRUE(stretch);
+  EXPECT_EQ(stretch->StartedAt, wallStart + resumed) << "a pause in between is not idle";
+  EXPECT_EQ(stretch->LengthMs, 20 * minute);
+}
+
 TEST(IdleWatch, ASleepInsideTheStretchIsNotIdleTime) {
   Desktop desktop;
   desktop.watch.watch(15 * minute, 60 * minute, 1);

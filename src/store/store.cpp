@@ -94,7 +94,11 @@ std::expected<std::unique_ptr<Store>, std::string> Store::Open(const std::string
   }
   // In WAL mode NORMAL keeps the database consistent through a power cut; the
   // last commits before it may be rolled back, never half applied.
-  if (auto pragmas = execute(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"); !pragmas) {
+  // A cache of 8 MiB (SQLite's default is 2) holds a year of the start index
+  // even where sessions were inserted out of time order and left its pages
+  // scattered and part empty: a year's report reads them all.
+  if (auto pragmas = execute(db, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-8192;");
+      !pragmas) {
     return std::unexpected(pragmas.error());
   }
   if (auto migrated = store->migrate(); !migrated) return std::unexpected(migrated.error());

@@ -14,7 +14,7 @@ type ScreenEntry = {
   showsSessions?: boolean;
 };
 
-const stats = lazyComponent(() => import("@/features/stats/StatsScreen").then((m) => m.StatsScreen));
+const stats = lazyComponent(() => import("./StatisticsScreen").then((m) => m.StatisticsScreen));
 const history = lazyComponent(() => import("@/features/history/HistoryScreen").then((m) => m.HistoryScreen));
 const settings = lazyComponent(() => import("@/features/settings/SettingsScreen").then((m) => m.SettingsScreen));
 

@@ -74,9 +74,16 @@ export const formatHours = (hours: number, locale: string) =>
 export const formatNumber = (value: number, locale: string) =>
   cached(`${locale} number`, () => new Intl.NumberFormat(locale)).format(value);
 
+const dateFormat = (locale: string, options: Intl.DateTimeFormatOptions) =>
+  cached(`${locale} ${JSON.stringify(options)}`, () => new Intl.DateTimeFormat(locale, options));
+
 /** A date or time as the locale writes it. */
 export const formatDate = (date: Date, locale: string, options: Intl.DateTimeFormatOptions) =>
-  cached(`${locale} ${JSON.stringify(options)}`, () => new Intl.DateTimeFormat(locale, options)).format(date);
+  dateFormat(locale, options).format(date);
+
+/** Two dates as one span, the parts they share written once: "3–9 Mar 2025", "3. Mär. – 9. Apr. 2025". */
+export const formatDateRange = (first: Date, last: Date, locale: string, options: Intl.DateTimeFormatOptions) =>
+  dateFormat(locale, options).formatRange(first, last);
 
 /** Local time of day, hours and minutes, in 12 or 24 hours as the locale's region writes it. */
 export const formatTimeOfDay = (date: Date, locale: string) =>

@@ -1,6 +1,6 @@
 // Local calendar boundaries as Unix seconds, the back end's unit of time.
 
-const toUnix = (date: Date) => Math.floor(date.getTime() / 1000);
+export const toUnix = (date: Date) => Math.floor(date.getTime() / 1000);
 const fromUnix = (seconds: number) => new Date(seconds * 1000);
 
 export const nowUnix = () => Math.floor(Date.now() / 1000);

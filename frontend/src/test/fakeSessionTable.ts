@@ -1,5 +1,5 @@
 import { vi } from "vitest";
-import type { BackendApi, DayTotal, Session } from "@/lib/backend";
+import type { BackendApi, DayTotal, LabelTotal, Session } from "@/lib/backend";
 import { dateKey } from "@/lib/formats";
 
 const newestFirst = (a: Session, b: Session) => b.startedAt - a.startedAt || b.id - a.id;
@@ -13,14 +13,24 @@ export function fakeSessionTable(initial: Session[]) {
   let rows = [...initial];
   const find = (id: number) => rows.find((row) => row.id === id);
 
+  const pageOf = (listed: Session[], from: number, to: number, limit: number) => {
+    const inRange = listed.filter((row) => from <= row.startedAt && row.startedAt < to).sort(newestFirst);
+    const page = inRange.slice(0, limit);
+    const last = page.at(-1);
+    const sameSecond = inRange.slice(limit).filter((row) => row.startedAt === last?.startedAt);
+    return [...page, ...sameSecond];
+  };
+
   const methods = {
-    ListSessions: vi.fn(async (from: number, to: number, limit: number) => {
-      const inRange = rows.filter((row) => from <= row.startedAt && row.startedAt < to).sort(newestFirst);
-      const page = inRange.slice(0, limit);
-      const last = page.at(-1);
-      const sameSecond = inRange.slice(limit).filter((row) => row.startedAt === last?.startedAt);
-      return [...page, ...sameSecond];
-    }),
+    ListSessions: vi.fn(async (from: number, to: number, limit: number) => pageOf(rows, from, to, limit)),
+    ListSessionsWithLabel: vi.fn(async (label: string, from: number, to: number, limit: number) =>
+      pageOf(
+        rows.filter((row) => row.label === label),
+        from,
+        to,
+        limit,
+      ),
+    ),
     DeleteSession: vi.fn(async (id: number) => {
       const row = find(id);
       if (!row) throw `no session with id ${id}`;
@@ -39,6 +49,16 @@ export function fakeSessionTable(initial: Session[]) {
       const stored = { ...row, startedAt, durationSec, label, endedAt: startedAt + durationSec };
       rows = rows.map((kept) => (kept === row ? stored : kept));
       return stored;
+    }),
+    // The labels of a range only, the part the history asks for.
+    GetReport: vi.fn(async (from: number, to: number) => {
+      const labels = new Map<string, LabelTotal>();
+      for (const row of rows) {
+        if (row.startedAt < from || row.startedAt >= to) continue;
+        const total = labels.get(row.label) ?? { label: row.label, seconds: 0, sessions: 0 };
+        labels.set(row.label, { ...total, seconds: total.seconds + row.durationSec, sessions: total.sessions + 1 });
+      }
+      return { totalSec: 0, sessions: 0, days: 0, dailyAverageSec: 0, goalDays: 0, labels: [...labels.values()] };
     }),
     GetDailyTotals: vi.fn(async (from: number, to: number) => {
       const totals = new Map<string, number>();

@@ -5,6 +5,7 @@ import { toast } from "sonner";
 import { afterAll, afterEach, vi } from "vitest";
 import { resetBreakStore } from "@/features/breaks/breakStore";
 import { resetHistoryStore } from "@/features/history/historyStore";
+import { resetReportRange } from "@/features/reports/reportRangeStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 import { resetAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { resetLanguageStore } from "@/lib/i18n/languageStore";
@@ -29,6 +30,7 @@ afterEach(() => {
   resetMiniModeStore();
   resetAppearanceStore();
   resetHistoryStore();
+  resetReportRange();
   resetBreakStore();
   resetCoachSettings();
   speakEnglish();

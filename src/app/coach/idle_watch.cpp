@@ -41,7 +41,9 @@ void IdleWatch::watch(std::int64_t threshold, std::int64_t stillFocusing, std::i
   if (run != runId) stillFocusingSent = false;
   runId = run;
   idleSince.reset();
-  lastInput.reset();
+  // The run starts or resumes now, maybe from a command rather than a key:
+  // idle time from before, or from a pause, is not the run's.
+  lastInput = monotonicMs();
   if (thresholdMs > 0 && !poller.joinable()) {
     poller = std::jthread([this](std::stop_token stop) { this->run(stop); });
   }

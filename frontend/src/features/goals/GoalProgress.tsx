@@ -1,16 +1,23 @@
 import { useLingui } from "@lingui/react/macro";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { useLocale } from "@/lib/i18n/useLocale";
-import { goalProgressText } from "./goalProgress";
-import { todayTotalSec, useTodayFocus } from "./todayFocus";
+import { goalProgressText, weekGoalProgressText } from "./goalProgress";
+import { focusWithRun, todayTotalSec, useTodayFocus } from "./todayFocus";
 
-/** Today's progress under the clock, quietly; nothing without a daily goal. */
+/** Today's and this week's progress under the clock, quietly; each only with its goal set. */
 export function GoalProgress({ runSec }: { runSec: number }) {
   const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
+  const weeklyGoalMinutes = useCoachSettings((s) => s.weeklyGoalMinutes);
   useTodayFocus((s) => s.storedSec);
+  useTodayFocus((s) => s.weekStoredSec);
   const locale = useLocale();
-  if (goalMinutes <= 0) return null;
-  return <p className="-mt-10 text-sm text-white/50">{goalProgressText(todayTotalSec(runSec), goalMinutes, locale)}</p>;
+  if (goalMinutes <= 0 && weeklyGoalMinutes <= 0) return null;
+  const { todaySec, weekSec } = focusWithRun(runSec);
+  const parts = [
+    goalMinutes > 0 && goalProgressText(todaySec, goalMinutes, locale),
+    weeklyGoalMinutes > 0 && weekGoalProgressText(weekSec, weeklyGoalMinutes, locale),
+  ];
+  return <p className="-mt-10 text-sm text-white/50">{parts.filter(Boolean).join(" · ")}</p>;
 }
 
 /** The compact strip's thin progress line along its bottom edge. */

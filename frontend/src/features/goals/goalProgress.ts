@@ -11,6 +11,13 @@ export function goalProgressText(todaySec: number, goalMinutes: number, locale: 
   return t`${done} of ${goal} today`;
 }
 
+/** "12 hr of 20 hr this week". */
+export function weekGoalProgressText(weekSec: number, goalMinutes: number, locale: string) {
+  const done = formatGoalAmount(weekSec, locale);
+  const goal = formatGoalAmount(goalMinutes * 60, locale);
+  return t`${done} of ${goal} this week`;
+}
+
 /**
  * Watches today's running total for the moment it reaches the goal: true
  * once per local day, at the first look at or past the goal after a look

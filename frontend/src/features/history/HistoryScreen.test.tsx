@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@/test/render";
 import userEvent from "@testing-library/user-event";
+import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { BackendApi, Session } from "@/lib/backend";
 import { formatLength, formatTimeOfDay } from "@/lib/formats";
@@ -7,7 +8,7 @@ import { installFakeBackend } from "@/test/fakeBackend";
 import { fakeClock } from "@/test/fakeClock";
 import { fakeSessionTable, sessionsBack } from "@/test/fakeSessionTable";
 import { expectToastText, renderToaster } from "@/test/renderToaster";
-import { HISTORY_FROM, HISTORY_TO, PAGE_SIZE } from "./historyStore";
+import { HISTORY_FROM, HISTORY_TO, PAGE_SIZE, useHistoryStore } from "./historyStore";
 import { HistoryScreen, ROW_HEIGHT } from "./HistoryScreen";
 
 const at = (day: number, hour: number, minute = 0) => new Date(2026, 11, day, hour, minute).getTime() / 1000;
@@ -31,11 +32,15 @@ const SMALL = [
 
 let backend: ReturnType<typeof installFakeBackend>;
 
-function renderHistory(sessions: Session[], overrides: Partial<BackendApi> = {}) {
+function renderHistory(sessions: Session[], overrides: Partial<BackendApi> = {}, address = "/history") {
   const table = fakeSessionTable(sessions);
   backend = installFakeBackend({ ...table.methods, ...overrides });
   renderToaster();
-  render(<HistoryScreen />);
+  render(
+    <MemoryRouter initialEntries={[address]}>
+      <HistoryScreen />
+    </MemoryRouter>,
+  );
   return { user: userEvent.setup(), table };
 }
 
@@ -235,5 +240,71 @@ describe("HistoryScreen", () => {
     expect(backend[button === "Import" ? "ImportSessions" : "ExportSessions"]).toHaveBeenCalledOnce();
     await act(async () => {});
     expect(document.querySelector("[data-sonner-toast]")).toBeNull();
+  });
+});
+
+describe("HistoryScreen under a filter", () => {
+  const MORE = [
+    session(6, at(16, 11), 900, "Writing"),
+    ...SMALL,
+    session(5, at(14, 10), 1200, "Writing"),
+    session(4, at(13, 10), 300),
+  ];
+  const chips = () => within(screen.queryByRole("group", { name: "Filter" }) ?? document.createElement("div"))
+    .queryAllByRole("button")
+    .map((chip) => chip.textContent);
+  const DEC_15_16 = new Intl.DateTimeFormat(undefined, { day: "numeric", month: "short", year: "numeric" }).formatRange(
+    new Date(2026, 11, 15),
+    new Date(2026, 11, 16),
+  );
+
+  it.each<[string, string, unknown[], number[], string[]]>([
+    ["a label in a range", "?label=Writing&from=2026-12-15&to=2026-12-16", ["Writing", at(15, 0), at(17, 0)], [6, 3], ["Writing", DEC_15_16]],
+    ["the sessions without a label", "?label=", ["", HISTORY_FROM, HISTORY_TO], [2, 4], ["No label"]],
+    ["a range alone", "?from=2026-12-15&to=2026-12-16", [at(15, 0), at(17, 0)], [6, 3, 2, 1], [DEC_15_16]],
+    ["dates the wrong way round: no filter", "?from=2026-12-16&to=2026-12-15", [HISTORY_FROM, HISTORY_TO], [6, 3, 2, 1, 5, 4], []],
+  ])("lists %s from the store, and shows the filter as chips", async (_, query, asked, ids, shownChips) => {
+    renderHistory(MORE, {}, `/history${query}`);
+    await screen.findAllByTestId("history-row");
+    const method = typeof asked[0] === "string" ? backend.ListSessionsWithLabel : backend.ListSessions;
+    expect(method).toHaveBeenCalledExactlyOnceWith(...asked, PAGE_SIZE);
+    expect(shownIds()).toEqual(ids);
+    expect(chips()).toEqual(shownChips);
+  });
+
+  it("drops one part of the filter per chip click, and lists again", async () => {
+    const { user } = renderHistory(MORE, {}, "/history?label=Writing&from=2026-12-15&to=2026-12-16");
+    await vi.waitFor(() => expect(shownIds()).toEqual([6, 3]));
+    await user.click(screen.getByRole("button", { name: `Clear the filter ${DEC_15_16}` }));
+    await vi.waitFor(() => expect(shownIds()).toEqual([6, 3, 5]));
+    expect(backend.ListSessionsWithLabel).toHaveBeenLastCalledWith("Writing", HISTORY_FROM, HISTORY_TO, PAGE_SIZE);
+    await user.click(screen.getByRole("button", { name: "Clear the filter Writing" }));
+    await vi.waitFor(() => expect(shownIds()).toEqual([6, 3, 2, 1, 5, 4]));
+    expect(chips()).toEqual([]);
+  });
+
+  it("heads a partly loaded oldest day with the whole day's figure of the label alone", async () => {
+    // Every half hour back from 16 December, every other one labelled: the 200 newest labelled reach into 12 December.
+    const all = sessionsBack(500, at(16, 11), 1800).map((s) => ({ ...s, label: s.id % 2 ? "Writing" : "" }));
+    renderHistory(all, {}, "/history?label=Writing");
+    await screen.findAllByTestId("history-row");
+    const oldestLoaded = new Date(all.filter((s) => s.label === "Writing")[PAGE_SIZE - 1].startedAt * 1000);
+    const from = oldestLoaded.setHours(0, 0, 0, 0) / 1000;
+    const to = oldestLoaded.setDate(oldestLoaded.getDate() + 1) / 1000;
+    const whole = all.filter((s) => s.label === "Writing" && s.startedAt >= from && s.startedAt < to).length * 1500;
+    await vi.waitFor(() => expect(useHistoryStore.getState().partialDay?.seconds).toBe(whole));
+    expect(backend.GetReport).toHaveBeenCalledExactlyOnceWith(from, to, 0);
+    expect(backend.GetDailyTotals).not.toHaveBeenCalled();
+  });
+
+  it("lets a session edited out of the filter leave the list, and says so when none is left", async () => {
+    const { user } = renderHistory(MORE, {}, "/history?label=Reading");
+    await vi.waitFor(() => expect(shownIds()).toEqual([1]));
+    await user.click(within(rowById(1)).getByRole("button", { name: "Edit" }));
+    const dialog = screen.getByRole("dialog", { name: "Edit session" });
+    await user.clear(within(dialog).getByRole("textbox", { name: "Label" }));
+    await user.type(within(dialog).getByRole("textbox", { name: "Label" }), "Writing");
+    await user.click(within(dialog).getByRole("button", { name: "Save" }));
+    expect(await screen.findByText("No sessions match this filter")).toBeVisible();
   });
 });

@@ -1,13 +1,17 @@
 import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
 import { Trans, useLingui } from "@lingui/react/macro";
+import { useLocation, useNavigate } from "react-router";
 import { GlassCard } from "@/components/GlassCard";
 import { Button } from "@/components/ui/button";
 import { WindowedList } from "@/components/WindowedList";
 import type { Session } from "@/lib/backend";
+import { historyAddress, readHistoryFilter, type HistoryFilter } from "@/lib/historyFilter";
+import { rangeSeconds } from "@/lib/dayRange";
 import { EditSessionDialog } from "./EditSessionDialog";
+import { FilterChips } from "./FilterChips";
 import { DayHeading, SessionRow } from "./HistoryRows";
 import { historyItems, type HistoryItem } from "./historyItems";
-import { startHistoryVisit, useHistoryStore } from "./historyStore";
+import { startHistoryVisit, useHistoryStore, type HistoryQuery } from "./historyStore";
 import { deleteWithUndo } from "./sessionChanges";
 import { TransferButtons } from "./TransferButtons";
 
@@ -21,7 +25,18 @@ function Notice({ children }: { children: ReactNode }) {
   return <div className="flex h-full flex-col items-center justify-center gap-3 px-6 text-center text-white/60">{children}</div>;
 }
 
+/** The filter the address asks for, the same object while the address stays. */
+function useAddressFilter(): [HistoryFilter, (filter: HistoryFilter) => void] {
+  const { search } = useLocation();
+  const navigate = useNavigate();
+  const filter = useMemo(() => readHistoryFilter(new URLSearchParams(search)), [search]);
+  return [filter, (changed) => void navigate(historyAddress(changed))];
+}
+
+const queryOf = ({ label, range }: HistoryFilter): HistoryQuery => ({ label, ...rangeSeconds(range ?? null) });
+
 export function HistoryScreen() {
+  const [filter, setFilter] = useAddressFilter();
   const sessions = useHistoryStore((s) => s.sessions);
   const partialDay = useHistoryStore((s) => s.partialDay);
   const complete = useHistoryStore((s) => s.complete);
@@ -30,9 +45,9 @@ export function HistoryScreen() {
   const [editing, setEditing] = useState<Session | null>(null);
   const { t } = useLingui();
 
-  // Afresh on every visit: sessions may have been saved or imported since.
-  // Before the first paint, so the last visit's rows never flash.
-  useLayoutEffect(startHistoryVisit, []);
+  // Afresh on every visit and filter: sessions may have been saved or
+  // imported since. Before the first paint, so the last rows never flash.
+  useLayoutEffect(() => startHistoryVisit(queryOf(filter)), [filter]);
 
   const items = useMemo(() => historyItems(sessions, partialDay), [sessions, partialDay]);
   const renderItem = useCallback(
@@ -58,6 +73,14 @@ export function HistoryScreen() {
         onNearEnd={loadMore}
         className="h-full px-2"
       />
+    );
+  } else if (complete && (filter.label !== undefined || filter.range)) {
+    body = (
+      <Notice>
+        <p className="text-lg text-white/80">
+          <Trans>No sessions match this filter</Trans>
+        </p>
+      </Notice>
     );
   } else if (complete) {
     body = (
@@ -86,6 +109,7 @@ export function HistoryScreen() {
         </h1>
         <TransferButtons />
       </div>
+      <FilterChips filter={filter} onChange={setFilter} />
       {failed && (
         <div
           role="alert"

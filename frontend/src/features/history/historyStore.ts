@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import { GetDailyTotals, ListSessions, type Session } from "@/lib/backend";
+import { GetDailyTotals, GetReport, ListSessions, ListSessionsWithLabel, type Session } from "@/lib/backend";
 import { askedAhead } from "@/lib/askedAhead";
 import { dateKey } from "@/lib/formats";
 import { localDayStart, nextLocalDayStart } from "@/lib/localDays";
@@ -10,10 +10,16 @@ export const PAGE_SIZE = 200;
 export const HISTORY_FROM = Number.MIN_SAFE_INTEGER;
 export const HISTORY_TO = Number.MAX_SAFE_INTEGER;
 
+/** The sessions listed: those starting in [from, to), of one label when given ("" is none). */
+export type HistoryQuery = { label?: string; from: number; to: number };
+
+export const ALL_SESSIONS: HistoryQuery = { from: HISTORY_FROM, to: HISTORY_TO };
+
 /** The oldest loaded day while only its newer part is loaded: its whole total from the back end. */
 export type PartialDay = { date: string; seconds: number | null };
 
 type HistoryData = {
+  query: HistoryQuery;
   /** Newest first: startedAt descending, then id descending, as the back end pages them. */
   sessions: Session[];
   /** Every session starting at or after this second is in `sessions`. */
@@ -26,8 +32,8 @@ type HistoryData = {
 };
 
 type HistoryActions = {
-  /** Starts again from the newest session. */
-  reload(): Promise<void>;
+  /** Starts again from the newest session, of this query or the current one. */
+  reload(query?: HistoryQuery): Promise<void>;
   /** Loads the next page unless one is on its way or all are loaded. */
   loadMore(): Promise<void>;
   remove(id: number): void;
@@ -38,6 +44,7 @@ type HistoryActions = {
 };
 
 const INITIAL: HistoryData = {
+  query: ALL_SESSIONS,
   sessions: [],
   loadedFrom: HISTORY_TO,
   complete: false,
@@ -45,6 +52,23 @@ const INITIAL: HistoryData = {
   failed: false,
   partialDay: null,
 };
+
+const sameQuery = (a: HistoryQuery, b: HistoryQuery) => a.label === b.label && a.from === b.from && a.to === b.to;
+
+const matches = ({ label, from, to }: HistoryQuery, session: Session) =>
+  (label === undefined || session.label === label) && from <= session.startedAt && session.startedAt < to;
+
+/** The whole focus of the day holding `at` among the sessions listed; a query's dates are whole days. */
+async function dayTotal({ label }: HistoryQuery, at: number): Promise<number> {
+  const [from, next] = [localDayStart(at), nextLocalDayStart(at)];
+  if (label !== undefined) {
+    const { labels } = await GetReport(from, next, 0);
+    return labels.find((total) => total.label === label)?.seconds ?? 0;
+  }
+  // Both ends included.
+  const days = await GetDailyTotals(from, next - 1);
+  return days.find((day) => day.date === dateKey(new Date(at * 1000)))?.seconds ?? 0;
+}
 
 const newerThan = (a: Session, b: Session) => a.startedAt > b.startedAt || (a.startedAt === b.startedAt && a.id > b.id);
 
@@ -66,9 +90,9 @@ let partialRequest = 0;
 export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get) => {
   /** Asks for the whole total of the oldest loaded day when only part of it is loaded. */
   async function refreshPartialDay() {
-    const { complete, loadedFrom, partialDay } = get();
+    const { complete, loadedFrom, partialDay, query } = get();
     const request = ++partialRequest;
-    if (complete || loadedFrom === HISTORY_TO) {
+    if (complete || loadedFrom === query.to) {
       set({ partialDay: null });
       return;
     }
@@ -77,35 +101,37 @@ export const useHistoryStore = create<HistoryData & HistoryActions>()((set, get)
     if (partialDay?.date !== date) set({ partialDay: { date, seconds: null } });
     let seconds: number | null;
     try {
-      // Both ends included.
-      const days = await GetDailyTotals(localDayStart(loadedFrom), nextLocalDayStart(loadedFrom) - 1);
-      seconds = days.find((day) => day.date === date)?.seconds ?? 0;
+      seconds = await dayTotal(query, loadedFrom);
     } catch {
       seconds = null;
     }
     if (request === partialRequest) set({ partialDay: { date, seconds } });
   }
 
-  const inLoadedPart = (session: Session) => get().complete || session.startedAt >= get().loadedFrom;
+  const inLoadedPart = (session: Session) =>
+    matches(get().query, session) && (get().complete || session.startedAt >= get().loadedFrom);
 
   return {
     ...INITIAL,
 
-    async reload() {
+    async reload(query = get().query) {
       generation += 1;
       partialRequest += 1;
-      set(INITIAL);
+      set({ ...INITIAL, query, loadedFrom: query.to });
       await get().loadMore();
     },
 
     async loadMore() {
-      const { loading, complete, loadedFrom } = get();
+      const { loading, complete, loadedFrom, query } = get();
       if (loading || complete) return;
       const current = generation;
       set({ loading: true, failed: false });
       let page: Session[];
       try {
-        page = await ListSessions(HISTORY_FROM, loadedFrom, PAGE_SIZE);
+        page =
+          query.label === undefined
+            ? await ListSessions(query.from, loadedFrom, PAGE_SIZE)
+            : await ListSessionsWithLabel(query.label, query.from, loadedFrom, PAGE_SIZE);
       } catch {
         if (current === generation) set({ loading: false, failed: true });
         return;
@@ -149,9 +175,10 @@ export function loadHistoryAhead() {
   });
 }
 
-/** A visit starts afresh, unless its first page was asked for on the way here. */
-export function startHistoryVisit() {
-  if (!ahead.take()) void useHistoryStore.getState().reload();
+/** A visit starts afresh, unless its first page was asked for on the way here, of the same query. */
+export function startHistoryVisit(query: HistoryQuery = ALL_SESSIONS) {
+  const taken = ahead.take();
+  if (!taken || !sameQuery(query, useHistoryStore.getState().query)) void useHistoryStore.getState().reload(query);
 }
 
 /** Back to the state before the first visit; for tests. */

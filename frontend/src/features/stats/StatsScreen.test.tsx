@@ -1,5 +1,6 @@
 import { isInaccessible, render, screen, within } from "@/test/render";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { installFakeBackend } from "@/test/fakeBackend";
 import { StatsScreen } from "./StatsScreen";
 import { askStatsAhead } from "./statsAnswers";
@@ -39,6 +40,16 @@ describe("StatsScreen", () => {
     expect(figure("All time")).toBe("25 hr 1 min");
     expect(figure("Current streak")).toBe("1 day");
     expect(figure("Sessions")).toBe("12");
+  });
+
+  it.each([
+    [0, "2h"],
+    [20 * 60, "2hof 20h goal"],
+  ])("shows the week beside a weekly goal of %i minutes", async (weeklyGoalMinutes, text) => {
+    useCoachSettings.setState({ weeklyGoalMinutes });
+    installFakeBackend({ GetSummary: async () => summary });
+    render(<StatsScreen />);
+    await vi.waitFor(() => expect(figure("This week")).toBe(text));
   });
 
   it.each([

@@ -15,13 +15,16 @@ import { TopLabelsCard } from "./TopLabelsCard";
 import { buildDayMap, chartSeries, weekColumns } from "./activity";
 import { takeStatsAnswers } from "./statsAnswers";
 
-function FigureCard({ title, value }: { title: string; value: string }) {
+function FigureCard({ title, value, detail }: { title: string; value: string; detail?: string }) {
   return (
     <GlassCard>
       <CardHeader className="pb-1">
         <CardTitle className="text-sm font-normal text-white/60">{title}</CardTitle>
       </CardHeader>
-      <CardContent className="text-2xl font-semibold">{value}</CardContent>
+      <CardContent className="text-2xl font-semibold">
+        {value}
+        {detail && <div className="text-sm font-normal text-white/50">{detail}</div>}
+      </CardContent>
     </GlassCard>
   );
 }
@@ -43,6 +46,7 @@ function SectionCard({ title, contentClassName, children }: SectionCardProps) {
 function SummaryFigures({ summary, days }: { summary: Partial<Summary> | undefined; days: DayTotal[] }) {
   const streak = summary?.streakDay ?? 0;
   const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
+  const weeklyGoalMinutes = useCoachSettings((s) => s.weeklyGoalMinutes);
   const goalRun = useMemo(() => goalDaysInARow(buildDayMap(days), goalMinutes, new Date()), [days, goalMinutes]);
   const locale = useLocale();
   const { t } = useLingui();
@@ -52,7 +56,11 @@ function SummaryFigures({ summary, days }: { summary: Partial<Summary> | undefin
     <>
       <div className="grid grid-cols-2 gap-4 sm:grid-cols-4">
         <FigureCard title={t`Today`} value={duration(summary?.todaySec)} />
-        <FigureCard title={t`This week`} value={duration(summary?.weekSec)} />
+        <FigureCard
+          title={t`This week`}
+          value={duration(summary?.weekSec)}
+          detail={weeklyGoalMinutes > 0 ? t`of ${duration(weeklyGoalMinutes * 60)} goal` : undefined}
+        />
         <FigureCard title={t`This month`} value={duration(summary?.monthSec)} />
         <FigureCard title={t`All time`} value={duration(summary?.totalSec)} />
       </div>
@@ -91,9 +99,10 @@ const NO_DAYS: DayTotal[] = [];
 /**
  * Both answers are asked for at once and each fills only its own part. A
  * part whose call failed is left out under one message, rather than shown
- * as zeros that would read as "no focus yet".
+ * as zeros that would read as "no focus yet". `report`, the range report's
+ * card, comes last.
  */
-export function StatsScreen() {
+export function StatsScreen({ report }: { report?: ReactNode }) {
   // Once per visit; asked for already if the user was seen heading here.
   const [answers] = useState(takeStatsAnswers);
   const summary = useFollowedAnswer(answers.summary);
@@ -117,6 +126,7 @@ export function StatsScreen() {
       )}
       {days.status !== "failed" && <DayCharts days={days.status === "answered" ? (days.value ?? NO_DAYS) : NO_DAYS} />}
       <TopLabelsCard />
+      {report}
     </div>
   );
 }
