@@ -54,6 +54,13 @@ const backgroundImage = (driver) =>
   driver.executeScript(
     `return document.querySelector('[data-testid="background-image"]')?.style.backgroundImage ?? null;`,
   );
+
+// The backdrop swaps once the chosen picture is decoded, a moment after the click.
+const backgroundShows = (driver, pattern) =>
+  waitFor(async () => pattern.test(await backgroundImage(driver)), {
+    timeout: 5000,
+    message: `a background matching ${pattern}`,
+  });
 const digitSwitch = (driver) => driver.findElement(By.css('[role="switch"]'));
 const toast = (driver, text) =>
   waitFor(() => driver.findElement(By.xpath(`//li[@data-sonner-toast]//*[text()="${text}"]`)), {
@@ -71,7 +78,7 @@ describe("choices survive a restart", () => {
     const again = await start({ home: first.home });
     const { driver } = again;
     await waitFor(async () => pressed(await imageTile(driver, "Fog Forest")), { message: "Fog Forest active" });
-    assert.match(await backgroundImage(driver), /fog-forest-[^/]*\.jpg/);
+    await backgroundShows(driver, /fog-forest-[^/]*\.jpg/);
     assert.equal(await digitSwitch(driver).getAttribute("aria-checked"), "false");
   });
 
@@ -108,7 +115,7 @@ describe("import", () => {
     await toast(driver, "Background imported");
     const tile = await imageTile(driver, "Custom");
     assert.ok(await pressed(tile));
-    assert.match(await backgroundImage(driver), /^url\("?app:\/\/velmo\/wallpapers\/\d+\.jpg"?\)$/);
+    await backgroundShows(driver, /^url\("?app:\/\/velmo\/wallpapers\/\d+\.jpg"?\)$/);
   });
 
   test("an imported photo shows as the background after a restart, and as a thumbnail in its tile", async () => {
@@ -207,7 +214,7 @@ test("every preset fills the window under the overlay; its tile shows a small co
   await saveShot(driver, "settings-1280x720");
   for (const [id, name] of PRESETS) {
     await imageTile(driver, name).click();
-    assert.match(await backgroundImage(driver), new RegExp(`/assets/${id}-[^/]*\\.jpg`));
+    await backgroundShows(driver, new RegExp(`/assets/${id}-[^/]*\\.jpg`));
     if (shotsDir) {
       await driver.findElement(By.css('a[title="Timer"]')).click();
       await new Promise((resolve) => setTimeout(resolve, 900)); // screen change and cross-fade
