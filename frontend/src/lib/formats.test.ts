@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { dateKey, dayOfKey, formatClock, formatDate, formatDuration, formatLength, formatTimeOfDay } from "@/lib/formats";
+import { dateKey, dayOfKey, formatClock, formatDate, formatDateRange, formatDuration, formatLength, formatTimeOfDay } from "@/lib/formats";
 
 /** With plain spaces: a number and its unit are joined by a no-break space (French's is narrow). */
 const spaced = (text: string) => text.replace(/\s/gu, " ");
@@ -115,5 +115,20 @@ describe("dates and times", () => {
     const day = dayOfKey("2025-06-14");
     expect(formatDate(day, locale, { weekday: "long", day: "numeric", month: "long", year: "numeric" })).toBe(longDate);
     expect(formatDate(day, locale, { month: "numeric", day: "numeric" })).toBe(axisDate);
+  });
+
+  // A filter's span of days: what the two dates share is written once.
+  it.each([
+    ["en", "Mar 3 – 9, 2025", "Mar 3, 2025", "Dec 30, 2024 – Jan 2, 2025"],
+    ["de", "3.–9. März 2025", "3. März 2025", "30. Dez. 2024 – 2. Jan. 2025"],
+    ["ja", "2025/03/03～2025/03/09", "2025年3月3日", "2024/12/30～2025/01/02"],
+  ])("a span of days in %s", (locale, week, oneDay, acrossYears) => {
+    const span = (first: string, last: string) =>
+      spaced(formatDateRange(dayOfKey(first), dayOfKey(last), locale, { day: "numeric", month: "short", year: "numeric" }));
+    expect([span("2025-03-03", "2025-03-09"), span("2025-03-03", "2025-03-03"), span("2024-12-30", "2025-01-02")]).toEqual([
+      week,
+      oneDay,
+      acrossYears,
+    ]);
   });
 });

@@ -81,7 +81,7 @@ const dateFormat = (locale: string, options: Intl.DateTimeFormatOptions) =>
 export const formatDate = (date: Date, locale: string, options: Intl.DateTimeFormatOptions) =>
   dateFormat(locale, options).format(date);
 
-/** Two dates as one span, the parts they share written once: "3–9 Mar 2025", "3. Mär. – 9. Apr. 2025". */
+/** Two dates as one span, the parts they share written once: "Mar 3 – 9, 2025", "3.–9. März 2025". */
 export const formatDateRange = (first: Date, last: Date, locale: string, options: Intl.DateTimeFormatOptions) =>
   dateFormat(locale, options).formatRange(first, last);
 

@@ -7,7 +7,7 @@ import { useLocale } from "@/lib/i18n/useLocale";
 
 const RANGE_OPTIONS: Intl.DateTimeFormatOptions = { day: "numeric", month: "short", year: "numeric" };
 
-/** "3–9 Mar 2025", or one date for a range of one day. */
+/** "Mar 3 – 9, 2025", or one date for a range of one day. */
 const rangeText = ({ first, last }: DayRange, locale: string) =>
   formatDateRange(dateOfKey(first)!, dateOfKey(last)!, locale, RANGE_OPTIONS);
 

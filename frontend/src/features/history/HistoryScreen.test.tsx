@@ -253,7 +253,7 @@ describe("HistoryScreen under a filter", () => {
   const chips = () => within(screen.queryByRole("group", { name: "Filter" }) ?? document.createElement("div"))
     .queryAllByRole("button")
     .map((chip) => chip.textContent);
-  const DEC_15_16 = new Intl.DateTimeFormat(undefined, { day: "numeric", month: "short", year: "numeric" }).formatRange(
+  const DEC_15_16 = new Intl.DateTimeFormat("en", { day: "numeric", month: "short", year: "numeric" }).formatRange(
     new Date(2026, 11, 15),
     new Date(2026, 11, 16),
   );

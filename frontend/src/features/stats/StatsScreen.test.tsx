@@ -43,8 +43,8 @@ describe("StatsScreen", () => {
   });
 
   it.each([
-    [0, "2h"],
-    [20 * 60, "2hof 20h goal"],
+    [0, "2 hr"],
+    [20 * 60, "2 hrof 20 hr goal"],
   ])("shows the week beside a weekly goal of %i minutes", async (weeklyGoalMinutes, text) => {
     useCoachSettings.setState({ weeklyGoalMinutes });
     installFakeBackend({ GetSummary: async () => summary });

@@ -51,6 +51,7 @@ function SummaryFigures({ summary, days }: { summary: Partial<Summary> | undefin
   const locale = useLocale();
   const { t } = useLingui();
   const duration = (seconds: number | undefined) => formatDuration(seconds ?? 0, locale);
+  const weekGoal = duration(weeklyGoalMinutes * 60);
   const dayCount = (count: number) => plural(count, { one: "# day", other: "# days" });
   return (
     <>
@@ -59,7 +60,7 @@ function SummaryFigures({ summary, days }: { summary: Partial<Summary> | undefin
         <FigureCard
           title={t`This week`}
           value={duration(summary?.weekSec)}
-          detail={weeklyGoalMinutes > 0 ? t`of ${duration(weeklyGoalMinutes * 60)} goal` : undefined}
+          detail={weeklyGoalMinutes > 0 ? t`of ${weekGoal} goal` : undefined}
         />
         <FigureCard title={t`This month`} value={duration(summary?.monthSec)} />
         <FigureCard title={t`All time`} value={duration(summary?.totalSec)} />
