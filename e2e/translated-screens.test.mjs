@@ -54,6 +54,15 @@ async function saveShot(name) {
   await screenshot(join(shotsDir, `${name}.png`));
 }
 
+/** The range report at the foot of the statistics, its own dates chosen so both date fields show. */
+async function saveReportShot(driver, name, datesChoice) {
+  if (!shotsDir) return;
+  const choice = await driver.findElement(By.xpath(`//button[text()="${datesChoice}"]`));
+  await choice.click();
+  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", choice);
+  await saveShot(name);
+}
+
 async function chooseLanguage(driver, name) {
   await driver.findElement(By.xpath(`//select[option[@value="system"]]/option[text()="${name}"]`)).click();
 }
@@ -78,7 +87,9 @@ describe("German", () => {
         dayTitle,
       );
     await waitFor(titled, { message: `the heat-map day "${dayTitle}"` });
+    await waitFor(async () => (await pageText(driver)).includes("Tagesdurchschnitt"), { message: "the German report" });
     if (shots) await saveShot("de-stats");
+    if (shots) await saveReportShot(driver, "de-report", "Eigener Zeitraum");
 
     await openScreen(driver, "/history", "Verlauf");
     const day = germanDate({ weekday: "long", day: "numeric", month: "long", year: "numeric" });
@@ -122,6 +133,7 @@ describe("Japanese", () => {
     ]) {
       await openScreen(driver, path, text);
       await saveShot(`ja${path.replace("/", "-")}`);
+      if (path === "/stats") await saveReportShot(driver, "ja-report", "日付を指定");
     }
   });
 });

@@ -52,7 +52,7 @@ export function LabelBars({ totals, name, onPick }: LabelBarsProps) {
               <button
                 type="button"
                 onClick={() => onPick(total.label)}
-                className="-mx-2 block w-[calc(100%+1rem)] space-y-1 rounded-md px-2 py-1 text-left transition hover:bg-white/10"
+                className="-mx-2 block w-[calc(100%+1rem)] space-y-1 rounded-md px-2 py-1 text-start transition hover:bg-white/10"
               >
                 <LabelLine total={total} />
                 {bar}

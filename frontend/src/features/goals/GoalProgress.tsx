@@ -1,7 +1,7 @@
 import { useLingui } from "@lingui/react/macro";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { useLocale } from "@/lib/i18n/useLocale";
-import { goalProgressText, weekGoalProgressText } from "./goalProgress";
+import { goalProgressText } from "./goalProgress";
 import { focusWithRun, todayTotalSec, useTodayFocus } from "./todayFocus";
 
 /** Today's and this week's progress under the clock, quietly; each only with its goal set. */
@@ -15,7 +15,7 @@ export function GoalProgress({ runSec }: { runSec: number }) {
   const { todaySec, weekSec } = focusWithRun(runSec);
   const parts = [
     goalMinutes > 0 && goalProgressText(todaySec, goalMinutes, locale),
-    weeklyGoalMinutes > 0 && weekGoalProgressText(weekSec, weeklyGoalMinutes, locale),
+    weeklyGoalMinutes > 0 && goalProgressText(weekSec, weeklyGoalMinutes, locale, "week"),
   ];
   return <p className="-mt-10 text-sm text-white/50">{parts.filter(Boolean).join(" · ")}</p>;
 }

@@ -4,18 +4,11 @@ import { dateKey, formatMinutes } from "@/lib/formats";
 /** Focus towards a goal, in whole minutes reached: "2 hr 10 min". */
 export const formatGoalAmount = (seconds: number, locale: string) => formatMinutes(Math.floor(seconds / 60), locale);
 
-/** "2 hr 10 min of 4 hr today". */
-export function goalProgressText(todaySec: number, goalMinutes: number, locale: string) {
-  const done = formatGoalAmount(todaySec, locale);
+/** "2 hr 10 min of 4 hr today", "12 hr of 20 hr this week". */
+export function goalProgressText(focusSec: number, goalMinutes: number, locale: string, span: "today" | "week" = "today") {
+  const done = formatGoalAmount(focusSec, locale);
   const goal = formatGoalAmount(goalMinutes * 60, locale);
-  return t`${done} of ${goal} today`;
-}
-
-/** "12 hr of 20 hr this week". */
-export function weekGoalProgressText(weekSec: number, goalMinutes: number, locale: string) {
-  const done = formatGoalAmount(weekSec, locale);
-  const goal = formatGoalAmount(goalMinutes * 60, locale);
-  return t`${done} of ${goal} this week`;
+  return span === "today" ? t`${done} of ${goal} today` : t`${done} of ${goal} this week`;
 }
 
 /**

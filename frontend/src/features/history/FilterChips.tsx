@@ -18,7 +18,7 @@ function Chip({ text, onClear }: { text: string; onClear(): void }) {
       type="button"
       aria-label={t`Clear the filter ${text}`}
       onClick={onClear}
-      className="flex max-w-full items-center gap-1.5 rounded-full bg-white/15 py-1 pr-2 pl-3 text-sm transition hover:bg-white/25"
+      className="flex max-w-full items-center gap-1.5 rounded-full bg-white/15 py-1 ps-3 pe-2 text-sm transition hover:bg-white/25"
     >
       <span className="truncate">{text}</span>
       <X aria-hidden="true" className="size-3.5 text-white/60" />
