@@ -99,7 +99,7 @@ describe("the coach with a notification server", () => {
 
     const arrived = (await server.arrived()).filter((n) => n.summary === "Daily goal reached");
     assert.equal(arrived.length, 1);
-    assert.equal(arrived[0].body, "1 m of focus today");
+    assert.match(arrived[0].body, /^1\smin of focus today$/);
     await press(driver, "r");
   });
 
@@ -164,7 +164,7 @@ describe("the coach with a notification server", () => {
       timeout: 10000,
       message: "the idle toast",
     });
-    const idle = Number((await pageText(driver)).match(/Idle for (\d+) min/)[1]);
+    const idle = Number((await pageText(driver)).match(/Idle for (\d+)\smin/)[1]);
     assert.ok(Math.abs(idle - (input - started) / 1000) <= 1, `idle for ${idle} short minutes`);
     await sleep(2000);
     await leaveOut.click();

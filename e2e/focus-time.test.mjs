@@ -37,7 +37,7 @@ describe("the running stopwatch", () => {
     const { driver } = app;
     await startStopwatch(driver);
     await driver.executeScript(`const real = Date.now; Date.now = () => real() + 2 * 3600 * 1000;`);
-    await waitFor(async () => (await pageText(driver)).includes("Away for 2 h"), {
+    await waitFor(async () => /Away for 2\shr/.test(await pageText(driver)), {
       message: "the time-away toast",
     });
     assert.match(await pageText(driver), /Add it/);

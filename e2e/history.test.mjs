@@ -73,7 +73,7 @@ test("a row edited and one deleted on the history screen, a delete undone: the s
   await fill(driver, "Label", "Writing");
   await fill(driver, "Minutes", "25");
   await driver.findElement(By.xpath('//*[@role="dialog"]//button[normalize-space()="Save"]')).click();
-  await waitFor(async () => /25m[\s\S]*Writing/.test(await rowText(driver, b.id)), { message: "the edited row" });
+  await waitFor(async () => /25\smin[\s\S]*Writing/.test(await rowText(driver, b.id)), { message: "the edited row" });
 
   await (await rowButton(driver, c.id, "Delete")).click();
   await waitFor(async () => !(await rowIds(driver)).includes(c.id), { message: "the deleted row to go" });

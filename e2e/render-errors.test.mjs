@@ -18,7 +18,7 @@ test("a throwing timer screen shows Reload, the other screens still open, and Re
   await driver.executeScript(`
     const realNow = Date.now;
     Date.now = () => realNow() + 60_000;
-    Date.prototype.toLocaleTimeString = () => { throw new Error("test fault"); };
+    Object.defineProperty(Intl.DateTimeFormat.prototype, "format", { get() { throw new Error("test fault"); } });
     window.dispatchEvent(new Event("focus"));`);
 
   const alert = await waitFor(() => driver.findElement(By.css('[role="alert"]')), { message: "the error message" });

@@ -9,8 +9,16 @@ import { launchApp } from "./lib/app.mjs";
 import { callBridge } from "./lib/bridge.mjs";
 import { waitFor } from "./lib/wait.mjs";
 
-const pad = (n) => String(n).padStart(2, "0");
-const dayKey = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+// The app speaks American English here: its heat map names a day as "Jun 14, 2025".
+const ENGLISH = { LANGUAGE: "", LC_ALL: "", LC_MESSAGES: "", LANG: "en_US.UTF-8" };
+const dayName = (d) => new Intl.DateTimeFormat("en-US", { dateStyle: "medium" }).format(d);
+// The heat map's cells by their titles, with plain spaces: a number and its
+// unit are joined by a no-break space.
+const HEAT_CELLS = `[...document.querySelectorAll('[aria-hidden="true"] > [title]')]
+  .map((el) => ({ el, title: el.title.replace(/\\s/gu, " ") }))`;
+const heatTitles = (driver) => driver.executeScript(`return ${HEAT_CELLS}.map((cell) => cell.title);`);
+const heatCell = (driver, title) =>
+  driver.executeScript(`return ${HEAT_CELLS}.find((cell) => cell.title === arguments[0])?.el ?? null;`, title);
 const shotsDir = process.env.VELMO_SHOTS;
 
 async function saveShot(driver, name) {
@@ -36,7 +44,7 @@ const figure = (driver, title) =>
   driver.executeScript(
     `const title = [...document.querySelectorAll('[data-slot="card-title"]')]
        .find((el) => el.textContent === arguments[0]);
-     return title?.closest('[data-slot="card"]').querySelector('[data-slot="card-content"]').textContent;`,
+     return title?.closest('[data-slot="card"]').querySelector('[data-slot="card-content"]').textContent.replace(/\\s/gu, " ");`,
     title,
   );
 
@@ -45,7 +53,7 @@ const now = new Date();
 const threeDaysAgo = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 3, 12);
 
 before(async () => {
-  app = await launchApp();
+  app = await launchApp({ env: ENGLISH });
   const nowSec = Math.floor(now.getTime() / 1000);
   // Two runs that started a minute or two ago (today) and a long one three days back.
   await callBridge(app.driver, "SaveSession", session(nowSec - 120, 1800));
@@ -58,30 +66,25 @@ after(() => app?.quit());
 
 test("the figure cards show the saved sessions", async () => {
   const { driver } = app;
-  await waitFor(async () => (await figure(driver, "Today")) === "55m", { message: "today's total" });
-  assert.equal(await figure(driver, "All time"), "2h 55m");
+  await waitFor(async () => (await figure(driver, "Today")) === "55 min", { message: "today's total" });
+  assert.equal(await figure(driver, "All time"), "2 hr 55 min");
   assert.equal(await figure(driver, "Sessions"), "3");
   assert.equal(await figure(driver, "Current streak"), "1 day");
-  assert.ok(["55m", "2h 55m"].includes(await figure(driver, "This week")));
+  assert.ok(["55 min", "2 hr 55 min"].includes(await figure(driver, "This week")));
 });
 
 test("the heat map colours the days with sessions and ends today", async () => {
   const { driver } = app;
-  const today = await waitFor(() =>
-    driver.findElement(By.css(`[title="${dayKey(now)}: 55m"]`)),
-  );
+  const today = await waitFor(() => heatCell(driver, `${dayName(now)}: 55 min`), { message: "today's cell" });
   assert.match(await today.getAttribute("class"), /bg-emerald-700/);
-  const earlier = await driver.findElement(By.css(`[title="${dayKey(threeDaysAgo)}: 2h"]`));
+  const earlier = await heatCell(driver, `${dayName(threeDaysAgo)}: 2 hr`);
   assert.match(await earlier.getAttribute("class"), /bg-emerald-400/);
-  const cells = await driver.executeScript(
-    `return [...document.querySelectorAll('[title$="m"], [title$="h"]')]
-       .filter((el) => /^\\d{4}-\\d{2}-\\d{2}: /.test(el.title)).map((el) => el.title);`,
-  );
+  const cells = await heatTitles(driver);
   assert.equal(cells.length, 365 + now.getDay());
-  assert.equal(cells.at(-1), `${dayKey(now)}: 55m`);
+  assert.equal(cells.at(-1), `${dayName(now)}: 55 min`);
   // The row starts scrolled to the oldest week.
   const scrollLeft = await driver.executeScript(
-    `return document.querySelector('[title^="${dayKey(now)}"]').closest(".overflow-x-auto").scrollLeft;`,
+    `return document.querySelector('[title^="${dayName(now)}"]').closest(".overflow-x-auto").scrollLeft;`,
   );
   assert.equal(scrollLeft, 0);
 });

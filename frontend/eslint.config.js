@@ -1,6 +1,6 @@
 // The page's lint rules: TypeScript's recommended checks, the rules of hooks,
-// accessibility of the markup and the page's import layers. `npm test` runs
-// them and fails on any warning.
+// accessibility of the markup, the page's import layers and no literal text
+// for the user. `npm test` runs them and fails on any warning.
 import js from "@eslint/js";
 import { createNodeResolver, importX } from "eslint-plugin-import-x";
 import jsxA11y from "eslint-plugin-jsx-a11y";
@@ -8,6 +8,7 @@ import reactHooks from "eslint-plugin-react-hooks";
 import globals from "globals";
 import { readdirSync } from "node:fs";
 import tseslint from "typescript-eslint";
+import { userTextRules } from "./eslint/userText.js";
 
 const root = import.meta.dirname;
 const features = readdirSync(`${root}/src/features`);
@@ -53,5 +54,10 @@ export default tseslint.config(
       "import-x/no-restricted-paths": ["error", { basePath: root, zones: layers }],
       "import-x/no-cycle": ["error", { ignoreExternal: true }],
     },
+  },
+  {
+    files: ["src/**/*.{ts,tsx}"],
+    ignores: ["**/*.test.*", "src/test/**"],
+    rules: userTextRules,
   },
 );

@@ -1,3 +1,4 @@
+import { lingui } from "@lingui/vite-plugin";
 import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { fileURLToPath } from "node:url";
@@ -5,7 +6,14 @@ import { defineConfig } from "vitest/config";
 import { thumbnails } from "./vite/thumbnails";
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), thumbnails()],
+  plugins: [
+    // The macros turn texts in the code into catalogue look-ups.
+    react({ babel: { plugins: ["@lingui/babel-plugin-lingui-macro"] } }),
+    // A catalogue imported as a module arrives compiled, one chunk per language.
+    lingui(),
+    tailwindcss(),
+    thumbnails(),
+  ],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },

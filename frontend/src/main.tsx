@@ -1,24 +1,34 @@
 // First: React's scheduler looks for the engine's task primitives as it loads.
 import "@/lib/pageImmediate";
+import { i18n } from "@lingui/core";
+import { I18nProvider } from "@lingui/react";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { LazyMotion, MotionConfig } from "framer-motion";
 import { BrowserRouter } from "react-router";
 import { AppFrame } from "@/app/AppFrame";
+import { startLanguage } from "@/lib/i18n/languageStore";
 import "@/styles/index.css";
 
 const loadMotionFeatures = () => import("@/app/motionFeatures").then((m) => m.default);
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    {/* Less motion when the desktop asks: no movement in any animation, only fades. */}
-    <MotionConfig reducedMotion="user">
-      {/* strict: a full `motion` component would bring the whole engine back into the first script. */}
-      <LazyMotion features={loadMotionFeatures} strict>
-        <BrowserRouter>
-          <AppFrame />
-        </BrowserRouter>
-      </LazyMotion>
-    </MotionConfig>
-  </StrictMode>,
-);
+function renderPage() {
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      {/* Less motion when the desktop asks: no movement in any animation, only fades. */}
+      <MotionConfig reducedMotion="user">
+        {/* strict: a full `motion` component would bring the whole engine back into the first script. */}
+        <LazyMotion features={loadMotionFeatures} strict>
+          <I18nProvider i18n={i18n}>
+            <BrowserRouter>
+              <AppFrame />
+            </BrowserRouter>
+          </I18nProvider>
+        </LazyMotion>
+      </MotionConfig>
+    </StrictMode>,
+  );
+}
+
+// The first frame is already in the user's language.
+void startLanguage().then(renderPage);

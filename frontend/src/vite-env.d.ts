@@ -5,3 +5,9 @@ declare module "*.jpg?thumbnail" {
   const url: string;
   export default url;
 }
+
+/** A message catalogue, compiled at build time (lingui.config.ts). */
+declare module "*.po" {
+  import type { Messages } from "@lingui/core";
+  export const messages: Messages;
+}

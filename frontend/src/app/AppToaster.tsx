@@ -1,4 +1,5 @@
 import type { CSSProperties } from "react";
+import { useLingui } from "@lingui/react/macro";
 import { CircleCheck, Info, LoaderCircle, OctagonX, TriangleAlert } from "lucide-react";
 import { Toaster, type ToasterProps } from "sonner";
 
@@ -21,5 +22,16 @@ const THEME_VARIABLES = {
 // Dark like the rest of the page, whatever the desktop prefers: a light
 // toast's grey description is unreadable on the page's dark toast colours.
 export function AppToaster(props: ToasterProps) {
-  return <Toaster theme="dark" className="toaster group" icons={ICONS} style={THEME_VARIABLES} {...props} />;
+  const { t } = useLingui();
+  return (
+    <Toaster
+      theme="dark"
+      className="toaster group"
+      icons={ICONS}
+      style={THEME_VARIABLES}
+      containerAriaLabel={t`Notifications`}
+      toastOptions={{ closeButtonAriaLabel: t`Close` }}
+      {...props}
+    />
+  );
 }

@@ -1,3 +1,4 @@
+import { useLingui } from "@lingui/react/macro";
 import { m } from "framer-motion";
 import { Maximize2, Pause, Play } from "lucide-react";
 import { BackgroundLayer } from "@/features/backdrop/BackgroundLayer";
@@ -28,6 +29,7 @@ export function CompactTimer() {
   const running = useTimerStore((s) => s.status === "running");
   const toggle = useTimerStore((s) => s.toggle);
   const toggleMini = useMiniModeStore((s) => s.toggleMini);
+  const { t } = useLingui();
   return (
     <m.div
       data-testid="compact-timer"
@@ -41,7 +43,7 @@ export function CompactTimer() {
       <div className="flex gap-1 [--velmo-drag:no-drag]">
         <button
           type="button"
-          aria-label={running ? "Pause" : "Start"}
+          aria-label={running ? t`Pause` : t`Start`}
           onClick={toggle}
           className="flex size-10 items-center justify-center rounded-full bg-white text-black hover:bg-white/90"
         >
@@ -49,7 +51,7 @@ export function CompactTimer() {
         </button>
         <button
           type="button"
-          title="Expand (M)"
+          title={t`Expand (M)`}
           onClick={toggleMini}
           className="flex size-10 items-center justify-center rounded-full text-white/70 hover:bg-white/10"
         >

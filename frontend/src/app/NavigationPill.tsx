@@ -1,16 +1,19 @@
+import { msg } from "@lingui/core/macro";
+import { useLingui } from "@lingui/react";
 import { ChartColumn, Clock, History, Settings } from "lucide-react";
 import { NavLink, useLocation } from "react-router";
 import clsx from "clsx";
 import { prepareScreen, preloadScreens } from "./screens";
 
 export const NAV_ITEMS = [
-  { to: "/", icon: Clock, label: "Timer" },
-  { to: "/stats", icon: ChartColumn, label: "Stats" },
-  { to: "/history", icon: History, label: "History" },
-  { to: "/settings", icon: Settings, label: "Settings" },
+  { to: "/", icon: Clock, label: msg`Timer` },
+  { to: "/stats", icon: ChartColumn, label: msg`Stats` },
+  { to: "/history", icon: History, label: msg`History` },
+  { to: "/settings", icon: Settings, label: msg`Settings` },
 ] as const;
 
 export function NavigationPill() {
+  const { _ } = useLingui();
   const { pathname } = useLocation();
   // Heading for another screen: fetch its code and data while this one leaves.
   const headFor = (to: string) => () => {
@@ -19,7 +22,7 @@ export function NavigationPill() {
   return (
     // The pointer on the pill: every screen's code is fetched on the way to one.
     <nav
-      className="fixed right-5 top-5 z-20 flex gap-1 rounded-full bg-black/30 p-1 backdrop-blur"
+      className="fixed end-5 top-5 z-20 flex gap-1 rounded-full bg-black/30 p-1 backdrop-blur"
       onPointerEnter={() => void preloadScreens()}
     >
       {NAV_ITEMS.map(({ to, icon: Icon, label }) => (
@@ -27,7 +30,7 @@ export function NavigationPill() {
           key={to}
           to={to}
           end={to === "/"}
-          title={label}
+          title={_(label)}
           onPointerEnter={headFor(to)}
           onFocus={headFor(to)}
           onClick={headFor(to)}

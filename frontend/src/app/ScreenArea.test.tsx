@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@/test/render";
 import userEvent from "@testing-library/user-event";
 import { beforeAll, expect, it, vi } from "vitest";
 import { MemoryRouter, useLocation } from "react-router";
@@ -102,7 +102,9 @@ it("keeps a screen's render error to that screen: a reload offer, and the other 
   installFakeBackend();
   quietRenderErrors();
   // The time of day above the clock fails to format.
-  vi.spyOn(Date.prototype, "toLocaleTimeString").mockImplementation(() => {
+  // A getter in the engine, typed as a method.
+  const dateFormat = Intl.DateTimeFormat.prototype as { format: unknown };
+  vi.spyOn(dateFormat, "format", "get").mockImplementation(() => () => {
     throw new Error("no locale data");
   });
   fakeReducedMotion(true);

@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen } from "@/test/render";
 import { Toaster } from "sonner";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useTimerStore } from "@/features/timer/timerStore";
@@ -41,7 +41,7 @@ describe("idle time while running", () => {
     awake(20 * MIN); // idle since the 5th minute; the back end's stretch holds no sleep
     pending = { startedAt: T0 / 1000 + 5 * 60, lengthMs: 20 * MIN };
     awake(2000);
-    expect(await screen.findByText("Away for 2 h")).toBeInTheDocument();
+    expect(await screen.findByText("Away for 2 hr")).toBeInTheDocument();
     const leaveOut = await screen.findByRole("button", { name: "Leave it out" });
     expect(screen.getByText("Idle for 20 min")).toBeInTheDocument();
     act(() => leaveOut.click());

@@ -1,4 +1,4 @@
-import { act, screen } from "@testing-library/react";
+import { act, screen } from "@/test/render";
 import { describe, expect, it } from "vitest";
 import type { BackendApi } from "@/lib/backend";
 import { installFakeBackend } from "@/test/fakeBackend";
@@ -21,7 +21,7 @@ describe("announceRecovery", () => {
     await announceWith(async () => ({ damagedFile: DAMAGED, restoredBackup }));
     await expectToastText(title);
     expect(screen.getByText(`The damaged file was kept at ${DAMAGED}.`)).toBeVisible();
-    expect(screen.getByRole("button", { name: "Close toast" })).toBeVisible();
+    expect(screen.getByRole("button", { name: "Close" })).toBeVisible();
   });
 
   it.each([

@@ -1,12 +1,13 @@
+import { t } from "@lingui/core/macro";
 import { toast } from "sonner";
 import { GetRecoveryReport, type RecoveryReport } from "@/lib/backend";
 
 function recoveryMessage({ damagedFile, restoredBackup }: RecoveryReport) {
   return {
     title: restoredBackup
-      ? `Your database was damaged. Restored the backup ${restoredBackup}.`
-      : "Your database was damaged and no backup was found. Velmo started empty.",
-    description: `The damaged file was kept at ${damagedFile}.`,
+      ? t`Your database was damaged. Restored the backup ${restoredBackup}.`
+      : t`Your database was damaged and no backup was found. Velmo started empty.`,
+    description: t`The damaged file was kept at ${damagedFile}.`,
   };
 }
 

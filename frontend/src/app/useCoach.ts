@@ -1,4 +1,5 @@
 import { useEffect } from "react";
+import { t } from "@lingui/core/macro";
 import { toast } from "sonner";
 import { useBreakStore } from "@/features/breaks/breakStore";
 import { formatGoalAmount, goalCrossing } from "@/features/goals/goalProgress";
@@ -9,6 +10,8 @@ import { TakeIdleStretch, WatchIdle, type IdleStretch } from "@/lib/backend";
 import { playChime } from "@/lib/coach/chime";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { loadMinute, minute } from "@/lib/coach/minute";
+import { formatMinutes } from "@/lib/formats";
+import { currentLocale } from "@/lib/i18n/useLocale";
 import { handleCoachAction, notify, runCoachAction } from "@/lib/coach/notify";
 import { onRunSaved } from "@/lib/coach/runEvents";
 
@@ -16,11 +19,11 @@ const CHECK_MS = 1000;
 const IDLE_LOOK_MS = 2000;
 
 function offerToLeaveOut(stretch: IdleStretch, sessionStartUnix: number) {
-  const minutes = Math.max(1, Math.round(stretch.lengthMs / minute()));
-  toast(`Idle for ${minutes} min`, {
-    description: "No input reached the desktop; it still counts, as reading and thinking are focus too.",
+  const idle = formatMinutes(Math.max(1, Math.round(stretch.lengthMs / minute())), currentLocale());
+  toast(t`Idle for ${idle}`, {
+    description: t`No input reached the desktop; it still counts, as reading and thinking are focus too.`,
     action: {
-      label: "Leave it out",
+      label: t`Leave it out`,
       onClick: () => useTimerStore.getState().leaveOut(stretch.lengthMs, sessionStartUnix),
     },
     duration: 60_000,
@@ -63,14 +66,16 @@ export function useCoach() {
       if (timer.status === "running") {
         const total = todayTotalSec(Math.floor(timer.elapsedMs() / 1000));
         if (goalCrossed(total, settings.dailyGoalMinutes, new Date())) {
-          notify({ id: "daily-goal", title: "Daily goal reached", body: `${formatGoalAmount(total)} of focus today` });
+          const amount = formatGoalAmount(total, currentLocale());
+          notify({ id: "daily-goal", title: t`Daily goal reached`, body: t`${amount} of focus today` });
         }
         if (planDone(timer)) {
           if (settings.sound) playChime();
+          const planned = timer.plannedMinutes;
           notify({
             id: "plan",
-            title: `${timer.plannedMinutes} min of focus done`,
-            body: "The clock keeps counting.",
+            title: t`${planned} min of focus done`,
+            body: t`The clock keeps counting.`,
             buttons: ["take-break", "keep-going"],
           });
         }
@@ -82,7 +87,7 @@ export function useCoach() {
       const pause = useBreakStore.getState();
       if (pause.endsAt !== 0 && Date.now() >= pause.endsAt) {
         pause.dismiss();
-        notify({ id: "break", title: "Break's over", body: "Ready for the next run when you are." });
+        notify({ id: "break", title: t`Break's over`, body: t`Ready for the next run when you are.` });
       }
     };
     const ticker = setInterval(check, CHECK_MS);

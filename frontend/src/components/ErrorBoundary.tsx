@@ -1,4 +1,5 @@
 import { Component, type ReactNode } from "react";
+import { Trans } from "@lingui/react/macro";
 import { buttonVariants } from "@/components/ui/buttonVariants";
 
 type ErrorBoundaryProps = {
@@ -35,9 +36,11 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
 function ReloadOffer() {
   return (
     <div role="alert" className="flex min-h-screen flex-col items-center justify-center gap-4 px-6 text-white">
-      <p className="text-lg">Something went wrong on this screen.</p>
+      <p className="text-lg">
+        <Trans>Something went wrong on this screen.</Trans>
+      </p>
       <button type="button" className={buttonVariants()} onClick={() => window.location.reload()}>
-        Reload
+        <Trans>Reload</Trans>
       </button>
     </div>
   );

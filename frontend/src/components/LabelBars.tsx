@@ -1,5 +1,8 @@
+import { plural } from "@lingui/core/macro";
+import { Trans } from "@lingui/react/macro";
 import type { LabelTotal } from "@/lib/backend";
 import { formatDuration } from "@/lib/formats";
+import { useLocale } from "@/lib/i18n/useLocale";
 
 type LabelBarsProps = {
   /** Most focus first. */
@@ -10,7 +13,10 @@ type LabelBarsProps = {
   onPick?: (label: string) => void;
 };
 
+const sessionCount = (count: number) => plural(count, { one: "# session", other: "# sessions" });
+
 function LabelLine({ total }: { total: LabelTotal }) {
+  const locale = useLocale();
   return (
     <div className="flex items-baseline justify-between gap-4 text-sm">
       {total.label ? (
@@ -18,10 +24,12 @@ function LabelLine({ total }: { total: LabelTotal }) {
           {total.label}
         </span>
       ) : (
-        <span className="text-white/50">No label</span>
+        <span className="text-white/50">
+          <Trans>No label</Trans>
+        </span>
       )}
       <span className="shrink-0 tabular-nums text-white/60">
-        {formatDuration(total.seconds)} · {total.sessions} {total.sessions === 1 ? "session" : "sessions"}
+        {formatDuration(total.seconds, locale)} · {sessionCount(total.sessions)}
       </span>
     </div>
   );
@@ -44,7 +52,7 @@ export function LabelBars({ totals, name, onPick }: LabelBarsProps) {
               <button
                 type="button"
                 onClick={() => onPick(total.label)}
-                className="-mx-2 block w-[calc(100%+1rem)] space-y-1 rounded-md px-2 py-1 text-left transition hover:bg-white/10"
+                className="-mx-2 block w-[calc(100%+1rem)] space-y-1 rounded-md px-2 py-1 text-start transition hover:bg-white/10"
               >
                 <LabelLine total={total} />
                 {bar}

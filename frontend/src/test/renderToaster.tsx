@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor } from "@/test/render";
 import { expect } from "vitest";
 import { AppToaster } from "@/app/AppToaster";
 

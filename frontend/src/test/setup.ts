@@ -1,4 +1,5 @@
 import "@testing-library/jest-dom/vitest";
+import { i18n } from "@lingui/core";
 import { cleanup } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterAll, afterEach, vi } from "vitest";
@@ -7,11 +8,21 @@ import { resetHistoryStore } from "@/features/history/historyStore";
 import { resetReportRange } from "@/features/reports/reportRangeStore";
 import { resetTimerStore } from "@/features/timer/timerStore";
 import { resetAppearanceStore } from "@/lib/appearance/appearanceStore";
+import { resetLanguageStore } from "@/lib/i18n/languageStore";
+import { messages as english } from "@/lib/i18n/locales/en.po";
 import { resetCoachSettings } from "@/lib/coach/coachSettings";
 import { resetMiniModeStore } from "@/lib/miniModeStore";
 
-// Every test starts from a fresh page: nothing mounted, the page-wide stores
-// at their initial state, no toasts, empty local storage and the real clock.
+// Every test starts from a fresh page in English: nothing mounted, the
+// page-wide stores at their initial state, no toasts, empty local storage and
+// the real clock.
+function speakEnglish() {
+  resetLanguageStore();
+  i18n.loadAndActivate({ locale: "en", locales: ["en"], messages: english });
+  document.documentElement.lang = "en";
+}
+
+speakEnglish();
 afterEach(() => {
   cleanup();
   toast.dismiss();
@@ -22,6 +33,7 @@ afterEach(() => {
   resetReportRange();
   resetBreakStore();
   resetCoachSettings();
+  speakEnglish();
   localStorage.clear();
   vi.useRealTimers();
 });

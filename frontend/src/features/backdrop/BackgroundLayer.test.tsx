@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen } from "@/test/render";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { useEffect, useRef } from "react";
 import { resetAppearanceStore, useAppearanceStore } from "@/lib/appearance/appearanceStore";

@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import { Trans, useLingui } from "@lingui/react/macro";
 import { Coffee } from "lucide-react";
 import { formatClock } from "@/lib/formats";
 import { useBreakStore } from "./breakStore";
@@ -7,6 +8,7 @@ import { useBreakStore } from "./breakStore";
 export function BreakCountdown() {
   const endsAt = useBreakStore((s) => s.endsAt);
   const [now, setNow] = useState(Date.now);
+  const { t } = useLingui();
   useEffect(() => {
     if (endsAt === 0) return;
     const ticker = setInterval(() => setNow(Date.now()), 250);
@@ -16,13 +18,17 @@ export function BreakCountdown() {
   return (
     <div
       role="status"
-      aria-label="Break"
+      aria-label={t`Break`}
       className="flex items-center gap-3 rounded-full bg-black/30 px-5 py-2 text-sm text-white/80 backdrop-blur"
     >
       <Coffee className="size-4" />
-      <span>Break</span>
+      <span>
+        <Trans>Break</Trans>
+      </span>
       <span className="font-mono tabular-nums">{formatClock(endsAt - now + 999)}</span>
-      <span className="text-xs text-white/40">Esc skip · Space next run</span>
+      <span className="text-xs text-white/40">
+        <Trans>Esc skip · Space next run</Trans>
+      </span>
     </div>
   );
 }

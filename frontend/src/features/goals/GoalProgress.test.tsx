@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen } from "@/test/render";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { installFakeBackend } from "@/test/fakeBackend";
@@ -16,9 +16,9 @@ beforeEach(() => {
 
 describe("goal progress under the clock", () => {
   it.each([
-    ["both goals", 60, 600, "40 m of 1 h today · 1 h 40 m of 10 h this week"],
-    ["a daily goal alone", 60, 0, "40 m of 1 h today"],
-    ["a weekly goal alone", 0, 600, "1 h 40 m of 10 h this week"],
+    ["both goals", 60, 600, "40 min of 1 hr today · 1 hr 40 min of 10 hr this week"],
+    ["a daily goal alone", 60, 0, "40 min of 1 hr today"],
+    ["a weekly goal alone", 0, 600, "1 hr 40 min of 10 hr this week"],
     ["no goal", 0, 0, null],
   ])("with %s counts the stored week since Monday and the running run", async (_, daily, weekly, text) => {
     const backend = installFakeBackend({

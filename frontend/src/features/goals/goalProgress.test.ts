@@ -38,8 +38,8 @@ describe("goal crossing", () => {
 
 describe("goal texts and runs of days", () => {
   it("reads like the timer screen", () => {
-    expect(goalProgressText(2 * 3600 + 10 * 60 + 59, 240)).toBe("2 h 10 m of 4 h today");
-    expect(goalProgressText(45 * 60, 90)).toBe("45 m of 1 h 30 m today");
+    expect(goalProgressText(2 * 3600 + 10 * 60 + 59, 240, "en")).toBe("2\u00a0hr 10\u00a0min of 4\u00a0hr today");
+    expect(goalProgressText(45 * 60, 90, "en")).toBe("45\u00a0min of 1\u00a0hr 30\u00a0min today");
   });
 
   it("counts goal days back from today, or from yesterday while today is short", () => {

@@ -1,16 +1,15 @@
-import { dateKey } from "@/lib/formats";
+import { t } from "@lingui/core/macro";
+import { dateKey, formatMinutes } from "@/lib/formats";
 
-/** "2 h 10 m" style, whole minutes. */
-export function formatGoalAmount(seconds: number): string {
-  const minutes = Math.floor(seconds / 60);
-  const hours = Math.floor(minutes / 60);
-  if (hours === 0) return `${minutes} m`;
-  return minutes % 60 === 0 ? `${hours} h` : `${hours} h ${minutes % 60} m`;
+/** Focus towards a goal, in whole minutes reached: "2 hr 10 min". */
+export const formatGoalAmount = (seconds: number, locale: string) => formatMinutes(Math.floor(seconds / 60), locale);
+
+/** "2 hr 10 min of 4 hr today", "12 hr of 20 hr this week". */
+export function goalProgressText(focusSec: number, goalMinutes: number, locale: string, span: "today" | "week" = "today") {
+  const done = formatGoalAmount(focusSec, locale);
+  const goal = formatGoalAmount(goalMinutes * 60, locale);
+  return span === "today" ? t`${done} of ${goal} today` : t`${done} of ${goal} this week`;
 }
-
-/** "2 h 10 m of 4 h today", "12 h of 20 h this week". */
-export const goalProgressText = (focusSec: number, goalMinutes: number, span: "today" | "this week" = "today") =>
-  `${formatGoalAmount(focusSec)} of ${formatGoalAmount(goalMinutes * 60)} ${span}`;
 
 /**
  * Watches today's running total for the moment it reaches the goal: true

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@/test/render";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter } from "react-router";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -45,11 +45,14 @@ function renderHistory(sessions: Session[], overrides: Partial<BackendApi> = {},
 }
 
 const list = () => screen.getByRole("list", { name: "Sessions" });
-const shownRows = () => within(list()).getAllByRole("listitem").map((item) => item.textContent);
+const shownRows = () =>
+  within(list())
+    .getAllByRole("listitem")
+    .map((item) => item.textContent?.replace(/\s/gu, " "));
 const shownIds = () => screen.queryAllByTestId("history-row").map((row) => Number(row.dataset.sessionId));
 const rowById = (id: number) =>
   screen.getAllByTestId("history-row").find((r) => r.dataset.sessionId === String(id)) as HTMLElement;
-const time = (unix: number) => formatTimeOfDay(new Date(unix * 1000));
+const time = (unix: number) => formatTimeOfDay(new Date(unix * 1000), "en").replace(/\s/gu, " ");
 
 beforeEach(() => {
   fakeClock(NOW);
@@ -60,11 +63,11 @@ describe("HistoryScreen", () => {
     renderHistory(SMALL);
     await screen.findByText("Writing");
     expect(shownRows()).toEqual([
-      "Today35m",
-      `${time(at(16, 9, 30))}25mWriting`,
-      `${time(at(16, 8))}10mNo label`,
-      "Yesterday1h",
-      `${time(at(15, 22))}1hReading`,
+      "Today35 min",
+      `${time(at(16, 9, 30))}25 minWriting`,
+      `${time(at(16, 8))}10 minNo label`,
+      "Yesterday1 hr",
+      `${time(at(15, 22))}1 hrReading`,
     ]);
     expect(backend.ListSessions).toHaveBeenCalledExactlyOnceWith(HISTORY_FROM, HISTORY_TO, PAGE_SIZE);
   });
@@ -99,8 +102,9 @@ describe("HistoryScreen", () => {
     expect(backend.ListSessions).toHaveBeenLastCalledWith(HISTORY_FROM, firstPage.at(-1)!.startedAt, PAGE_SIZE);
     expect(shownIds()).not.toContain(1000);
     const lastHeading = screen.getAllByTestId("history-day").at(-1)!;
-    expect(lastHeading).toHaveTextContent(formatLength(48 * 1500));
-    expect(lastHeading).not.toHaveTextContent(formatLength(loadedOfDay * 1500));
+    const length = (seconds: number) => formatLength(seconds, "en").replace(/\s/gu, " ");
+    expect(lastHeading).toHaveTextContent(length(48 * 1500));
+    expect(lastHeading).not.toHaveTextContent(length(loadedOfDay * 1500));
 
     await act(async () => answer(await table.methods.ListSessions(HISTORY_FROM, firstPage.at(-1)!.startedAt, PAGE_SIZE)));
     expect(within(list()).getAllByRole("listitem")[0]).toHaveAttribute("aria-setsize", String(2 * PAGE_SIZE + 9));
@@ -150,7 +154,7 @@ describe("HistoryScreen", () => {
     await user.clear(field("Minutes"));
     await user.type(field("Minutes"), "40");
     expect(within(dialog).getByTestId("session-end")).toHaveTextContent(
-      `Ends ${new Date(2026, 11, 15, 10, 10).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit", second: "2-digit" })}`,
+      `Ends ${new Date(2026, 11, 15, 10, 10).toLocaleTimeString("en", { hour: "numeric", minute: "2-digit", second: "2-digit" })}`,
     );
     await user.click(within(dialog).getByRole("button", { name: "Save" }));
 
@@ -163,11 +167,11 @@ describe("HistoryScreen", () => {
     });
     await vi.waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     expect(shownRows()).toEqual([
-      "Today10m",
-      `${time(at(16, 8))}10mNo label`,
-      "Yesterday1h 40m",
-      `${time(at(15, 22))}1hReading`,
-      `${time(at(15, 9, 30))}40mDeep work`,
+      "Today10 min",
+      `${time(at(16, 8))}10 minNo label`,
+      "Yesterday1 hr 40 min",
+      `${time(at(15, 22))}1 hrReading`,
+      `${time(at(15, 9, 30))}40 minDeep work`,
     ]);
   });
 
@@ -249,7 +253,7 @@ describe("HistoryScreen under a filter", () => {
   const chips = () => within(screen.queryByRole("group", { name: "Filter" }) ?? document.createElement("div"))
     .queryAllByRole("button")
     .map((chip) => chip.textContent);
-  const DEC_15_16 = new Intl.DateTimeFormat(undefined, { day: "numeric", month: "short", year: "numeric" }).formatRange(
+  const DEC_15_16 = new Intl.DateTimeFormat("en", { day: "numeric", month: "short", year: "numeric" }).formatRange(
     new Date(2026, 11, 15),
     new Date(2026, 11, 16),
   );

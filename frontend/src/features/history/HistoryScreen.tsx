@@ -1,4 +1,5 @@
 import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from "react";
+import { Trans, useLingui } from "@lingui/react/macro";
 import { useLocation, useNavigate } from "react-router";
 import { GlassCard } from "@/components/GlassCard";
 import { Button } from "@/components/ui/button";
@@ -42,6 +43,7 @@ export function HistoryScreen() {
   const failed = useHistoryStore((s) => s.failed);
   const loadMore = useHistoryStore((s) => s.loadMore);
   const [editing, setEditing] = useState<Session | null>(null);
+  const { t } = useLingui();
 
   // Afresh on every visit and filter: sessions may have been saved or
   // imported since. Before the first paint, so the last rows never flash.
@@ -63,7 +65,7 @@ export function HistoryScreen() {
   if (sessions.length > 0) {
     body = (
       <WindowedList
-        label="Sessions"
+        label={t`Sessions`}
         items={items}
         itemKey={itemKey}
         renderItem={renderItem}
@@ -75,24 +77,36 @@ export function HistoryScreen() {
   } else if (complete && (filter.label !== undefined || filter.range)) {
     body = (
       <Notice>
-        <p className="text-lg text-white/80">No sessions match this filter</p>
+        <p className="text-lg text-white/80">
+          <Trans>No sessions match this filter</Trans>
+        </p>
       </Notice>
     );
   } else if (complete) {
     body = (
       <Notice>
-        <p className="text-lg text-white/80">No sessions yet</p>
-        <p className="text-sm">Every run of a minute or more is kept here.</p>
+        <p className="text-lg text-white/80">
+          <Trans>No sessions yet</Trans>
+        </p>
+        <p className="text-sm">
+          <Trans>Every run of a minute or more is kept here.</Trans>
+        </p>
       </Notice>
     );
   } else if (!failed) {
-    body = <Notice>Loading…</Notice>;
+    body = (
+      <Notice>
+        <Trans>Loading…</Trans>
+      </Notice>
+    );
   }
 
   return (
     <div className="mx-auto flex h-screen w-full max-w-4xl flex-col gap-6 px-6 pt-16 pb-8 text-white">
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <h1 className="text-3xl font-semibold">History</h1>
+        <h1 className="text-3xl font-semibold">
+          <Trans>History</Trans>
+        </h1>
         <TransferButtons />
       </div>
       <FilterChips filter={filter} onChange={setFilter} />
@@ -101,9 +115,9 @@ export function HistoryScreen() {
           role="alert"
           className="flex items-center justify-between gap-4 rounded-xl border border-red-300/30 bg-red-500/15 px-4 py-2 text-sm text-red-100"
         >
-          Couldn't load the sessions
+          <Trans>Couldn't load the sessions</Trans>
           <Button variant="ghost" onClick={retry}>
-            Try again
+            <Trans>Try again</Trans>
           </Button>
         </div>
       )}

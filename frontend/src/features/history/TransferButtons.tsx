@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { Trans } from "@lingui/react/macro";
 import { Download, Upload } from "lucide-react";
 import { Button } from "@/components/ui/button";
 import { exportSessions, importSessions } from "./sessionTransfer";
@@ -15,15 +16,15 @@ export function TransferButtons() {
     }
   };
   return (
-    <div className="flex gap-2">
+    <div className="flex flex-wrap gap-2">
       <Button disabled={busy} onClick={run(() => exportSessions("csv"))}>
-        <Download /> Export CSV
+        <Download /> <Trans>Export CSV</Trans>
       </Button>
       <Button disabled={busy} onClick={run(() => exportSessions("json"))}>
-        <Download /> Export JSON
+        <Download /> <Trans>Export JSON</Trans>
       </Button>
       <Button disabled={busy} onClick={run(importSessions)}>
-        <Upload /> Import
+        <Upload /> <Trans>Import</Trans>
       </Button>
     </div>
   );

@@ -1,3 +1,4 @@
+import { t } from "@lingui/core/macro";
 import { toast } from "sonner";
 import { DeleteSession, RestoreSession, UpdateSession, type Session } from "@/lib/backend";
 import { errorText } from "@/lib/errorText";
@@ -14,7 +15,7 @@ export async function saveEdit(session: Session): Promise<boolean> {
     history().replace(await UpdateSession(session));
     return true;
   } catch (reason) {
-    toast.error("Couldn't save the session", { description: errorText(reason) });
+    toast.error(t`Couldn't save the session`, { description: errorText(reason) });
     return false;
   }
 }
@@ -23,7 +24,7 @@ async function restore(session: Session) {
   try {
     history().insert(await RestoreSession(session));
   } catch (reason) {
-    toast.error("Couldn't bring the session back", { description: errorText(reason) });
+    toast.error(t`Couldn't bring the session back`, { description: errorText(reason) });
   }
 }
 
@@ -38,11 +39,11 @@ export async function deleteWithUndo(session: Session) {
     deleted = await DeleteSession(session.id);
   } catch (reason) {
     history().insert(session);
-    toast.error("Couldn't delete the session", { description: errorText(reason) });
+    toast.error(t`Couldn't delete the session`, { description: errorText(reason) });
     return;
   }
-  toast("Session deleted", {
+  toast(t`Session deleted`, {
     duration: UNDO_MS,
-    action: { label: "Undo", onClick: () => void restore(deleted) },
+    action: { label: t`Undo`, onClick: () => void restore(deleted) },
   });
 }

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, within } from "@/test/render";
 import userEvent from "@testing-library/user-event";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -52,13 +52,14 @@ describe("the report", () => {
     const { backend } = renderReport();
     expect(backend.GetReport).toHaveBeenCalledExactlyOnceWith(local(6, 9), local(6, 16), 5400);
     const labels = await screen.findByRole("list", { name: "Focus by label" });
-    expect(within(labels).getAllByRole("listitem").map((row) => row.textContent)).toEqual([
-      "Thesis7h · 5 sessions",
-      "No label2h · 3 sessions",
-      "Email1h · 1 session",
+    const spaced = (text: string | null | undefined) => text?.replace(/\s/gu, " ");
+    expect(within(labels).getAllByRole("listitem").map((row) => spaced(row.textContent))).toEqual([
+      "Thesis7 hr · 5 sessions",
+      "No label2 hr · 3 sessions",
+      "Email1 hr · 1 session",
     ]);
-    const figures = [...document.querySelectorAll("dt")].map((name) => `${name.textContent}: ${name.nextSibling?.textContent}`);
-    expect(figures).toEqual(["Total: 10h", "Daily average: 1h 40m", "Goal days: 2 of 6", "Sessions: 9"]);
+    const figures = [...document.querySelectorAll("dt")].map((name) => `${name.textContent}: ${spaced(name.nextSibling?.textContent)}`);
+    expect(figures).toEqual(["Total: 10 hr", "Daily average: 1 hr 40 min", "Goal days: 2 of 6", "Sessions: 9"]);
   });
 
   it.each([

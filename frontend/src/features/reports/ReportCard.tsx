@@ -1,12 +1,14 @@
 import { useEffect, useState } from "react";
 import { useNavigate } from "react-router";
+import { Trans, useLingui } from "@lingui/react/macro";
 import clsx from "clsx";
 import { GlassCard } from "@/components/GlassCard";
 import { LabelBars } from "@/components/LabelBars";
 import { CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import { GetReport, type Report } from "@/lib/backend";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
-import { formatDuration } from "@/lib/formats";
+import { formatDuration, formatNumber } from "@/lib/formats";
+import { useLocale } from "@/lib/i18n/useLocale";
 import { historyAddress } from "@/lib/historyFilter";
 import { dateOfKey, rangeSeconds, type DayRange } from "@/lib/dayRange";
 import type { BackendAnswer } from "@/lib/useBackendAnswer";
@@ -33,8 +35,9 @@ function useReport(range: DayRange | null, dailyGoalSec: number): BackendAnswer<
 function RangePicker() {
   const choice = useReportRange((s) => s.choice);
   const choose = useReportRange((s) => s.choose);
+  const { t, i18n } = useLingui();
   return (
-    <div role="group" aria-label="Range" className="flex flex-wrap gap-1">
+    <div role="group" aria-label={t`Range`} className="flex flex-wrap gap-1">
       {RANGE_CHOICES.map((option) => (
         <button
           key={option.choice}
@@ -46,7 +49,7 @@ function RangePicker() {
             option.choice === choice ? "bg-white text-black" : "text-white/70 hover:bg-white/10",
           )}
         >
-          {option.name}
+          {i18n._(option.name)}
         </button>
       ))}
     </div>
@@ -59,6 +62,7 @@ const DATE_FIELD = "rounded-md border border-white/15 bg-black/40 px-2 py-1 text
 function DateFields() {
   const { first, last } = useReportRange((s) => s.dates);
   const setDates = useReportRange((s) => s.setDates);
+  const { t } = useLingui();
   const change = (end: keyof DayRange, key: string) => {
     if (!dateOfKey(key)) return; // a half-typed date
     if (end === "first") setDates({ first: key, last: key > last ? key : last });
@@ -66,9 +70,9 @@ function DateFields() {
   };
   return (
     <div className="flex flex-wrap items-center gap-2 text-sm text-white/70">
-      <input type="date" aria-label="First day" className={DATE_FIELD} value={first} onChange={(e) => change("first", e.target.value)} />
-      to
-      <input type="date" aria-label="Last day" className={DATE_FIELD} value={last} onChange={(e) => change("last", e.target.value)} />
+      <input type="date" aria-label={t`First day`} className={DATE_FIELD} value={first} onChange={(e) => change("first", e.target.value)} />
+      <Trans comment="Between the first and the last day of a range">to</Trans>
+      <input type="date" aria-label={t`Last day`} className={DATE_FIELD} value={last} onChange={(e) => change("last", e.target.value)} />
     </div>
   );
 }
@@ -85,18 +89,24 @@ function Figure({ name, value }: { name: string; value: string }) {
 function ReportBody({ report, range, goalMinutes }: { report: Report; range: DayRange | null; goalMinutes: number }) {
   const navigate = useNavigate();
   const openHistory = (label: string) => void navigate(historyAddress({ label, range: range ?? undefined }));
+  const locale = useLocale();
+  const { t } = useLingui();
+  const goalDays = formatNumber(report.goalDays, locale);
+  const days = formatNumber(report.days, locale);
   return (
     <>
       <dl className="grid grid-cols-2 gap-4 sm:grid-cols-4">
-        <Figure name="Total" value={formatDuration(report.totalSec)} />
-        <Figure name="Daily average" value={formatDuration(report.dailyAverageSec)} />
-        <Figure name="Goal days" value={goalMinutes > 0 ? `${report.goalDays} of ${report.days}` : "No daily goal"} />
-        <Figure name="Sessions" value={String(report.sessions)} />
+        <Figure name={t`Total`} value={formatDuration(report.totalSec, locale)} />
+        <Figure name={t`Daily average`} value={formatDuration(report.dailyAverageSec, locale)} />
+        <Figure name={t`Goal days`} value={goalMinutes > 0 ? t`${goalDays} of ${days}` : t`No daily goal`} />
+        <Figure name={t`Sessions`} value={formatNumber(report.sessions, locale)} />
       </dl>
       {report.labels.length === 0 ? (
-        <p className="text-sm text-white/60">No sessions in this range.</p>
+        <p className="text-sm text-white/60">
+          <Trans>No sessions in this range.</Trans>
+        </p>
       ) : (
-        <LabelBars name="Focus by label" totals={report.labels} onPick={openHistory} />
+        <LabelBars name={t`Focus by label`} totals={report.labels} onPick={openHistory} />
       )}
     </>
   );
@@ -116,12 +126,18 @@ export function ReportCard() {
   return (
     <GlassCard>
       <CardHeader>
-        <CardTitle className="text-base font-normal text-white/70">Report</CardTitle>
+        <CardTitle className="text-base font-normal text-white/70">
+          <Trans>Report</Trans>
+        </CardTitle>
       </CardHeader>
       <CardContent className="space-y-5">
         <RangePicker />
         {choice === "dates" && <DateFields />}
-        {report.status === "failed" && <p className="text-sm text-white/60">Couldn't load the report.</p>}
+        {report.status === "failed" && (
+          <p className="text-sm text-white/60">
+            <Trans>Couldn't load the report.</Trans>
+          </p>
+        )}
         {report.status === "answered" && <ReportBody report={report.value} range={range} goalMinutes={goalMinutes} />}
       </CardContent>
     </GlassCard>

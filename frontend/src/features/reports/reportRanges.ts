@@ -1,16 +1,18 @@
+import { msg } from "@lingui/core/macro";
+import type { MessageDescriptor } from "@lingui/core";
 import { dateKey } from "@/lib/formats";
 import type { DayRange } from "@/lib/dayRange";
 
 export type RangeChoice = "this-week" | "last-week" | "this-month" | "last-month" | "this-year" | "all-time" | "dates";
 
-export const RANGE_CHOICES: readonly { choice: RangeChoice; name: string }[] = [
-  { choice: "this-week", name: "This week" },
-  { choice: "last-week", name: "Last week" },
-  { choice: "this-month", name: "This month" },
-  { choice: "last-month", name: "Last month" },
-  { choice: "this-year", name: "This year" },
-  { choice: "all-time", name: "All time" },
-  { choice: "dates", name: "Dates" },
+export const RANGE_CHOICES: readonly { choice: RangeChoice; name: MessageDescriptor }[] = [
+  { choice: "this-week", name: msg`This week` },
+  { choice: "last-week", name: msg`Last week` },
+  { choice: "this-month", name: msg`This month` },
+  { choice: "last-month", name: msg`Last month` },
+  { choice: "this-year", name: msg`This year` },
+  { choice: "all-time", name: msg`All time` },
+  { choice: "dates", name: msg`Dates` },
 ];
 
 /** Local days by calendar arithmetic: a day is not always 24 hours long. */

@@ -17,7 +17,7 @@ export function BackgroundTile({ active, onClick, children }: BackgroundTileProp
     >
       {children}
       {active && (
-        <span className="absolute top-1 right-1 rounded-full bg-white p-0.5">
+        <span className="absolute end-1 top-1 rounded-full bg-white p-0.5">
           <Check className="size-3 text-black" />
         </span>
       )}

@@ -1,7 +1,11 @@
 import { useEffect, useId, useState, type ReactNode } from "react";
+import { t } from "@lingui/core/macro";
+import { Trans, useLingui } from "@lingui/react/macro";
 import { Switch } from "@/components/ui/switch";
 import { WatchIdle } from "@/lib/backend";
 import { IDLE_CHOICES, useCoachSettings, type CoachSettings as Settings } from "@/lib/coach/coachSettings";
+import { formatHours, formatMinutes } from "@/lib/formats";
+import { useLocale } from "@/lib/i18n/useLocale";
 
 const ROW = "flex items-center justify-between gap-4 rounded-lg bg-black/30 px-4 py-3 backdrop-blur";
 const SELECT = "rounded-md border border-white/15 bg-black/40 px-2 py-1 text-sm";
@@ -10,8 +14,9 @@ const SELECT = "rounded-md border border-white/15 bg-black/40 px-2 py-1 text-sm"
 const DAILY_CHOICES = [0, ...Array.from({ length: 23 }, (_, i) => 60 + i * 30)];
 const WEEKLY_CHOICES = [0, ...Array.from({ length: 12 }, (_, i) => (i + 1) * 5 * 60)];
 
-const hoursName = (minutes: number) =>
-  minutes === 0 ? "Off" : minutes % 60 === 0 ? `${minutes / 60} h` : minutes % 30 === 0 ? `${minutes / 60} h` : `${minutes} min`;
+// Whole and half hours in hours ("1.5 hr"), a typed goal as it was typed.
+const goalName = (minutes: number, locale: string) =>
+  minutes === 0 ? t`Off` : minutes % 30 === 0 ? formatHours(minutes / 60, locale) : formatMinutes(minutes, locale);
 
 function Row({ title, detail, control, labelId }: { title: string; detail: string; control: ReactNode; labelId: string }) {
   return (
@@ -32,20 +37,22 @@ type GoalKey = "dailyGoalMinutes" | "weeklyGoalMinutes";
 function GoalChoice({ goal, choices, labelId }: { goal: GoalKey; choices: number[]; labelId: string }) {
   const value = useCoachSettings((s) => s[goal]);
   const set = useCoachSettings((s) => s.set);
+  const locale = useLocale();
+  const { t } = useLingui();
   const listed = choices.includes(value) ? choices : [...choices, value].sort((a, b) => a - b);
   return (
     <div className="flex items-center gap-2">
       <select aria-labelledby={labelId} className={SELECT} value={value} onChange={(e) => set(goal, Number(e.target.value))}>
         {listed.map((minutes) => (
           <option key={minutes} value={minutes} className="bg-neutral-900">
-            {hoursName(minutes)}
+            {goalName(minutes, locale)}
           </option>
         ))}
       </select>
       <input
         type="number"
-        aria-label={`${goal === "dailyGoalMinutes" ? "Daily" : "Weekly"} goal in minutes`}
-        placeholder="min"
+        aria-label={goal === "dailyGoalMinutes" ? t`Daily goal in minutes` : t`Weekly goal in minutes`}
+        placeholder={t`min`}
         min={0}
         max={goal === "dailyGoalMinutes" ? 1440 : 10080}
         className={`${SELECT} w-20`}
@@ -96,13 +103,15 @@ function IdleChoice() {
   const set = useCoachSettings((s) => s.set);
   const available = useIdleAvailable();
   const labelId = useId();
+  const locale = useLocale();
+  const { t } = useLingui();
   return (
     <Row
-      title="Ask about idle time"
+      title={t`Ask about idle time`}
       detail={
         available === false
-          ? "Not available here: the desktop does not tell how long it has been without input."
-          : "After this long without input while the stopwatch runs, offer to leave that time out."
+          ? t`Not available here: the desktop does not tell how long it has been without input.`
+          : t`After this long without input while the stopwatch runs, offer to leave that time out.`
       }
       labelId={labelId}
       control={
@@ -115,7 +124,7 @@ function IdleChoice() {
         >
           {IDLE_CHOICES.map((choice) => (
             <option key={choice} value={choice} className="bg-neutral-900">
-              {choice === 0 ? "Off" : `${choice} min`}
+              {choice === 0 ? t`Off` : formatMinutes(choice, locale)}
             </option>
           ))}
         </select>
@@ -128,28 +137,41 @@ function IdleChoice() {
 export function CoachSettings() {
   const dailyId = useId();
   const weeklyId = useId();
+  const { t } = useLingui();
   return (
     <>
       <section className="space-y-3">
-        <h2 className="text-lg font-medium">Goals</h2>
+        <h2 className="text-lg font-medium">
+          <Trans>Goals</Trans>
+        </h2>
         <Row
-          title="Daily goal"
-          detail="One goal: changing it judges past days by the new one too."
+          title={t`Daily goal`}
+          detail={t`One goal: changing it judges past days by the new one too.`}
           labelId={dailyId}
           control={<GoalChoice goal="dailyGoalMinutes" choices={DAILY_CHOICES} labelId={dailyId} />}
         />
         <Row
-          title="Weekly goal"
-          detail="Focus time to reach from Monday to Sunday."
+          title={t`Weekly goal`}
+          detail={t`Focus time to reach from Monday to Sunday.`}
           labelId={weeklyId}
           control={<GoalChoice goal="weeklyGoalMinutes" choices={WEEKLY_CHOICES} labelId={weeklyId} />}
         />
       </section>
       <section className="space-y-3">
-        <h2 className="text-lg font-medium">Coach</h2>
-        <Flag setting="sound" title="Sound" detail="A soft chime when a run reaches its plan" />
-        <Flag setting="suggestBreaks" title="Suggest breaks" detail="After a saved run, count down a break of a fifth of it" />
-        <Flag setting="notifications" title="Notifications" detail="On the desktop while the window is not in front" />
+        <h2 className="text-lg font-medium">
+          <Trans>Coach</Trans>
+        </h2>
+        <Flag setting="sound" title={t`Sound`} detail={t`A soft chime when a run reaches its plan`} />
+        <Flag
+          setting="suggestBreaks"
+          title={t`Suggest breaks`}
+          detail={t`After a saved run, count down a break of a fifth of it`}
+        />
+        <Flag
+          setting="notifications"
+          title={t`Notifications`}
+          detail={t`On the desktop while the window is not in front`}
+        />
         <IdleChoice />
       </section>
     </>

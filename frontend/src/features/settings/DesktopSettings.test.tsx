@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { render, screen } from "@/test/render";
 import userEvent from "@testing-library/user-event";
 import { expect, it } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";

@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { Trans, useLingui } from "@lingui/react/macro";
 import { GetSettings, SetSetting } from "@/lib/backend";
 import { useBackendAnswer } from "@/lib/useBackendAnswer";
 import { ShortcutRow } from "./ShortcutRow";
@@ -11,6 +12,7 @@ export function DesktopSettings() {
   const stored = useBackendAnswer(GetSettings);
   // What the user switched here, over what was stored.
   const [changed, setChanged] = useState<Partial<PanelSettings>>({});
+  const { t } = useLingui();
   const saved = stored.status === "answered" ? stored.value : {};
   const panel: PanelSettings = {
     panelIcon: changed.panelIcon ?? saved.panelIcon !== false,
@@ -24,17 +26,19 @@ export function DesktopSettings() {
 
   return (
     <section className="space-y-3">
-      <h2 className="text-lg font-medium">Desktop</h2>
+      <h2 className="text-lg font-medium">
+        <Trans>Desktop</Trans>
+      </h2>
       <ShortcutRow />
       <SwitchRow
-        title="Show in the panel"
-        description="The running time beside the clock, with a menu to start, pause and lap"
+        title={t`Show in the panel`}
+        description={t`The running time beside the clock, with a menu to start, pause and lap`}
         checked={panel.panelIcon}
         onCheckedChange={change("panelIcon")}
       />
       <SwitchRow
-        title="Keep running in the panel when the window is closed"
-        description="Closing the window hides it; Quit in the panel's menu ends Velmo"
+        title={t`Keep running in the panel when the window is closed`}
+        description={t`Closing the window hides it; Quit in the panel's menu ends Velmo`}
         checked={panel.closeToPanel}
         onCheckedChange={change("closeToPanel")}
         disabled={!panel.panelIcon}

@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { useLingui } from "@lingui/react/macro";
 import { ImageOff } from "lucide-react";
 
 // Imported pictures are served by the app, which makes a small copy of each
@@ -13,9 +14,10 @@ export function thumbnailAddress(url: string) {
 // picture cannot be read, so one damaged file never breaks the grid.
 export function ImportedThumbnail({ url, className }: { url: string; className: string }) {
   const [failedUrl, setFailedUrl] = useState<string | null>(null);
+  const { t } = useLingui();
   if (failedUrl === url) {
     return (
-      <div role="img" aria-label="Custom" className={`${className} flex items-center justify-center bg-white/10`}>
+      <div role="img" aria-label={t`Custom`} className={`${className} flex items-center justify-center bg-white/10`}>
         <ImageOff className="size-6 text-white/50" aria-hidden="true" />
       </div>
     );
@@ -23,7 +25,7 @@ export function ImportedThumbnail({ url, className }: { url: string; className: 
   return (
     <img
       src={thumbnailAddress(url)}
-      alt="Custom"
+      alt={t`Custom`}
       decoding="async"
       className={className}
       onError={() => setFailedUrl(url)}

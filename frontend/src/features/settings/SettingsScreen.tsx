@@ -1,3 +1,4 @@
+import { Trans, useLingui } from "@lingui/react/macro";
 import { Upload } from "lucide-react";
 import { toast } from "sonner";
 import { Button } from "@/components/ui/button";
@@ -16,6 +17,7 @@ import { ImportedThumbnail } from "./ImportedThumbnail";
 import { ShaderEditor } from "./ShaderEditor";
 import { SyncSection } from "./SyncSection";
 import { DesktopSettings } from "./DesktopSettings";
+import { LanguageSection } from "./LanguageSection";
 import { SwitchRow } from "./SwitchRow";
 
 const GRID = "grid grid-cols-2 gap-3 sm:grid-cols-4";
@@ -25,6 +27,8 @@ export function SettingsScreen() {
   const { background, customWallpapers, timerAnimation, setBackground, addWallpaper, setTimerAnimation } =
     useAppearanceStore();
   const version = useBackendAnswer(GetVersion);
+  const { t } = useLingui();
+  const versionName = (number: string) => t`Velmo v${number}`;
 
   const isActive = (choice: BackgroundChoice) =>
     background.kind === choice.kind && background.value === choice.value;
@@ -39,9 +43,9 @@ export function SettingsScreen() {
       if (!wallpaper?.name) return; // the user cancelled the dialog
       addWallpaper(wallpaper);
       setBackground({ kind: "custom", value: wallpaper.name });
-      toast.success("Background imported");
+      toast.success(t`Background imported`);
     } catch {
-      toast.error("Could not import image");
+      toast.error(t`Could not import image`);
     }
   }
 
@@ -53,19 +57,25 @@ export function SettingsScreen() {
 
   return (
     <div className="mx-auto min-h-screen w-full max-w-4xl space-y-8 px-6 py-16 text-white">
-      <h1 className="text-3xl font-semibold">Settings</h1>
+      <h1 className="text-3xl font-semibold">
+        <Trans>Settings</Trans>
+      </h1>
+
+      <LanguageSection />
 
       <section className="space-y-3">
-        <div className="flex items-center justify-between">
-          <h2 className="text-lg font-medium">Background</h2>
+        <div className="flex flex-wrap items-center justify-between gap-3">
+          <h2 className="text-lg font-medium">
+            <Trans>Background</Trans>
+          </h2>
           <Button variant="secondary" onClick={importImage}>
-            <Upload className="mr-2 size-4" /> Import image
+            <Upload className="me-2 size-4" /> <Trans>Import image</Trans>
           </Button>
         </div>
         <div className={GRID}>
           {PRESET_WALLPAPERS.map((w) => (
             <BackgroundTile key={w.id} {...tile({ kind: "preset", value: w.id })}>
-              <img src={w.thumbnail} alt={w.name} className={IMAGE} />
+              <img src={w.thumbnail} alt={t(w.name)} className={IMAGE} />
             </BackgroundTile>
           ))}
           {customWallpapers.map((w) => (
@@ -74,7 +84,9 @@ export function SettingsScreen() {
             </BackgroundTile>
           ))}
         </div>
-        <h3 className="pt-2 text-sm text-white/60">Shaders</h3>
+        <h3 className="pt-2 text-sm text-white/60">
+          <Trans>Shaders</Trans>
+        </h3>
         <div className={GRID}>
           {SHADER_PRESETS.map((s) => (
             <BackgroundTile key={s.id} {...tile({ kind: "shader", value: s.id })}>
@@ -88,10 +100,12 @@ export function SettingsScreen() {
       </section>
 
       <section className="space-y-3">
-        <h2 className="text-lg font-medium">Timer</h2>
+        <h2 className="text-lg font-medium">
+          <Trans>Timer</Trans>
+        </h2>
         <SwitchRow
-          title="Digit animation"
-          description="Roll each digit as the time changes"
+          title={t`Digit animation`}
+          description={t`Roll each digit as the time changes`}
           checked={timerAnimation}
           onCheckedChange={setTimerAnimation}
         />
@@ -102,7 +116,7 @@ export function SettingsScreen() {
       <CoachSettings />
 
       <footer className="pt-4 text-center text-xs text-white/40">
-        {version.status === "answered" && version.value ? `Velmo v${version.value}` : "Velmo"}
+        {version.status === "answered" && version.value ? versionName(version.value) : t`Velmo`}
       </footer>
     </div>
   );

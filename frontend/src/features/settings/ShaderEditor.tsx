@@ -1,3 +1,4 @@
+import { Trans, useLingui } from "@lingui/react/macro";
 import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
 import { DEFAULT_SHADER_CONFIGS, SHADER_COLOR_COUNTS, type ShaderId } from "@/lib/appearance/catalogues";
 import { SliderRow } from "./SliderRow";
@@ -5,6 +6,8 @@ import { SliderRow } from "./SliderRow";
 export function ShaderEditor({ id }: { id: ShaderId }) {
   const config = useAppearanceStore((s) => s.shaderConfigs[id]);
   const setShaderConfig = useAppearanceStore((s) => s.setShaderConfig);
+  const { t } = useLingui();
+  const colorName = (number: number) => t`Color ${number}`;
 
   const changeColor = (index: number, color: string) => {
     // Colours beyond the shown ones stay as stored.
@@ -16,13 +19,15 @@ export function ShaderEditor({ id }: { id: ShaderId }) {
   return (
     <div className="space-y-4 rounded-lg bg-black/30 p-4 backdrop-blur">
       <div className="space-y-2">
-        <div className="text-sm text-white/60">Colors</div>
+        <div className="text-sm text-white/60">
+          <Trans>Colors</Trans>
+        </div>
         <div className="flex flex-wrap gap-2">
           {config.colors.slice(0, SHADER_COLOR_COUNTS[id]).map((color, index) => (
             <input
               key={index}
               type="color"
-              aria-label={`Color ${index + 1}`}
+              aria-label={colorName(index + 1)}
               value={color}
               onChange={(event) => changeColor(index, event.target.value)}
               className="size-9 cursor-pointer rounded border border-white/20 bg-transparent p-0"
@@ -31,7 +36,7 @@ export function ShaderEditor({ id }: { id: ShaderId }) {
         </div>
       </div>
       <SliderRow
-        label="Speed"
+        label={t`Speed`}
         value={config.speed}
         min={0}
         max={2}
@@ -39,7 +44,7 @@ export function ShaderEditor({ id }: { id: ShaderId }) {
         onChange={(speed) => setShaderConfig(id, { speed })}
       />
       <SliderRow
-        label="Scale"
+        label={t`Scale`}
         value={config.scale}
         min={0.2}
         max={3}
@@ -51,7 +56,7 @@ export function ShaderEditor({ id }: { id: ShaderId }) {
         onClick={() => setShaderConfig(id, DEFAULT_SHADER_CONFIGS[id])}
         className="text-xs text-white/50 hover:text-white/80"
       >
-        Reset to defaults
+        <Trans>Reset to defaults</Trans>
       </button>
     </div>
   );

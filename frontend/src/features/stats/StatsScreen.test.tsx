@@ -1,4 +1,4 @@
-import { isInaccessible, render, screen, within } from "@testing-library/react";
+import { isInaccessible, render, screen, within } from "@/test/render";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { installFakeBackend } from "@/test/fakeBackend";
@@ -17,7 +17,9 @@ const summary = { todaySec: 3900, weekSec: 7200, monthSec: 45, totalSec: 90061, 
 
 function figure(title: string) {
   const card = screen.getByText(title).closest('[data-slot="card"]') as HTMLElement;
-  return within(card).getByText((_, el) => el?.getAttribute("data-slot") === "card-content").textContent;
+  return within(card)
+    .getByText((_, el) => el?.getAttribute("data-slot") === "card-content")
+    .textContent?.replace(/\s/gu, " ");
 }
 
 describe("StatsScreen", () => {
@@ -29,20 +31,20 @@ describe("StatsScreen", () => {
     render(<StatsScreen />);
     expect(api.GetSummary).toHaveBeenCalledOnce();
     expect(api.GetContributions).toHaveBeenCalledWith(365);
-    expect(figure("Today")).toBe("0m");
+    expect(figure("Today")).toBe("0 min");
 
     answer(summary);
-    expect(await screen.findByText("1h 5m")).toBeInTheDocument();
-    expect(figure("This week")).toBe("2h");
-    expect(figure("This month")).toBe("1m");
-    expect(figure("All time")).toBe("25h 1m");
+    expect(await screen.findByText("1 hr 5 min")).toBeInTheDocument();
+    expect(figure("This week")).toBe("2 hr");
+    expect(figure("This month")).toBe("1 min");
+    expect(figure("All time")).toBe("25 hr 1 min");
     expect(figure("Current streak")).toBe("1 day");
     expect(figure("Sessions")).toBe("12");
   });
 
   it.each([
-    [0, "2h"],
-    [20 * 60, "2hof 20h goal"],
+    [0, "2 hr"],
+    [20 * 60, "2 hrof 20 hr goal"],
   ])("shows the week beside a weekly goal of %i minutes", async (weeklyGoalMinutes, text) => {
     useCoachSettings.setState({ weeklyGoalMinutes });
     installFakeBackend({ GetSummary: async () => summary });
@@ -73,8 +75,8 @@ describe("StatsScreen", () => {
     render(<StatsScreen />);
     expect(await screen.findByRole("alert")).toHaveTextContent("Couldn't load statistics");
     expect(screen.queryByText("Today") !== null).toBe(shown.figures);
-    expect(screen.queryByText("1h 5m") !== null).toBe(shown.figures);
-    expect(screen.queryByTitle("2025-06-13: 30m") !== null).toBe(shown.days);
+    expect(screen.queryByText("1 hr 5 min") !== null).toBe(shown.figures);
+    expect(screen.queryByTitle("Jun 13, 2025: 30 min") !== null).toBe(shown.days);
     expect(screen.queryByText("Activity") !== null).toBe(shown.days);
   });
 
@@ -83,7 +85,7 @@ describe("StatsScreen", () => {
     askStatsAhead();
     await new Promise((resolve) => setTimeout(resolve, 0)); // the answers come during the screen change
     render(<StatsScreen />);
-    expect(figure("Today")).toBe("1h 5m");
+    expect(figure("Today")).toBe("1 hr 5 min");
     expect(api.GetSummary).toHaveBeenCalledOnce();
   });
 
@@ -93,16 +95,16 @@ describe("StatsScreen", () => {
     const cells = container.querySelectorAll("[title]");
     // A Saturday: 52 full weeks plus today's full week.
     expect(cells).toHaveLength(371);
-    expect(cells[cells.length - 1]).toHaveAttribute("title", "2025-06-14: 0m");
+    expect(cells[cells.length - 1].getAttribute("title")?.replace(/\s/gu, " ")).toBe("Jun 14, 2025: 0 min");
     expect([...cells].every((c) => c.classList.contains("bg-white/5"))).toBe(true);
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
   it.each([
     ["No focus in the last year.", []],
-    ["Focus on 1 day in the last year, 10m in total.", [{ date: "2025-06-14", seconds: 600 }]],
+    ["Focus on 1 day in the last year, 10 min in total.", [{ date: "2025-06-14", seconds: 600 }]],
     [
-      "Focus on 2 days in the last year, 2h in total.",
+      "Focus on 2 days in the last year, 2 hr in total.",
       [
         { date: "2025-06-13", seconds: 1800 },
         { date: "2024-06-16", seconds: 5400 },
@@ -113,10 +115,10 @@ describe("StatsScreen", () => {
     installFakeBackend({ GetContributions: async () => days });
     render(<StatsScreen />);
     expect(await screen.findByText(sentence)).toHaveClass("sr-only");
-    expect(isInaccessible(screen.getAllByTitle(/^\d{4}-\d{2}-\d{2}: /)[0])).toBe(true);
+    expect(isInaccessible(screen.getAllByTitle(/^\w{3} \d+, \d{4}: /)[0])).toBe(true);
   });
 
   it("labels a tooltip entry as Focus in minutes", () => {
-    expect(focusTooltipValue(25)).toEqual(["25 min", "Focus"]);
+    expect(focusTooltipValue(25, "en")).toEqual(["25\u00a0min", "Focus"]);
   });
 });

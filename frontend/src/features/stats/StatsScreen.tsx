@@ -1,17 +1,19 @@
 import { useMemo, useState, type ReactNode } from "react";
+import { plural } from "@lingui/core/macro";
+import { Trans, useLingui } from "@lingui/react/macro";
 import { GlassCard } from "@/components/GlassCard";
 import { CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import type { DayTotal, Summary } from "@/lib/backend";
 import { useCoachSettings } from "@/lib/coach/coachSettings";
 import { goalDaysInARow } from "@/lib/coach/goalDays";
-import { formatDuration } from "@/lib/formats";
+import { formatDuration, formatNumber } from "@/lib/formats";
+import { useLocale } from "@/lib/i18n/useLocale";
 import { useFollowedAnswer } from "@/lib/useBackendAnswer";
 import { ActivityHeatMap } from "./ActivityHeatMap";
 import { FocusChart } from "./FocusChart";
 import { TopLabelsCard } from "./TopLabelsCard";
 import { buildDayMap, chartSeries, weekColumns } from "./activity";
 import { takeStatsAnswers } from "./statsAnswers";
-
 
 function FigureCard({ title, value, detail }: { title: string; value: string; detail?: string }) {
   return (
@@ -46,22 +48,27 @@ function SummaryFigures({ summary, days }: { summary: Partial<Summary> | undefin
   const goalMinutes = useCoachSettings((s) => s.dailyGoalMinutes);
   const weeklyGoalMinutes = useCoachSettings((s) => s.weeklyGoalMinutes);
   const goalRun = useMemo(() => goalDaysInARow(buildDayMap(days), goalMinutes, new Date()), [days, goalMinutes]);
+  const locale = useLocale();
+  const { t } = useLingui();
+  const duration = (seconds: number | undefined) => formatDuration(seconds ?? 0, locale);
+  const weekGoal = duration(weeklyGoalMinutes * 60);
+  const dayCount = (count: number) => plural(count, { one: "# day", other: "# days" });
   return (
     <>
       <div className="grid grid-cols-2 gap-4 sm:grid-cols-4">
-        <FigureCard title="Today" value={formatDuration(summary?.todaySec ?? 0)} />
+        <FigureCard title={t`Today`} value={duration(summary?.todaySec)} />
         <FigureCard
-          title="This week"
-          value={formatDuration(summary?.weekSec ?? 0)}
-          detail={weeklyGoalMinutes > 0 ? `of ${formatDuration(weeklyGoalMinutes * 60)} goal` : undefined}
+          title={t`This week`}
+          value={duration(summary?.weekSec)}
+          detail={weeklyGoalMinutes > 0 ? t`of ${weekGoal} goal` : undefined}
         />
-        <FigureCard title="This month" value={formatDuration(summary?.monthSec ?? 0)} />
-        <FigureCard title="All time" value={formatDuration(summary?.totalSec ?? 0)} />
+        <FigureCard title={t`This month`} value={duration(summary?.monthSec)} />
+        <FigureCard title={t`All time`} value={duration(summary?.totalSec)} />
       </div>
       <div className={goalMinutes > 0 ? "grid grid-cols-3 gap-4" : "grid grid-cols-2 gap-4"}>
-        <FigureCard title="Current streak" value={`${streak} day${streak === 1 ? "" : "s"}`} />
-        {goalMinutes > 0 && <FigureCard title="Goal days in a row" value={`${goalRun} day${goalRun === 1 ? "" : "s"}`} />}
-        <FigureCard title="Sessions" value={String(summary?.sessions ?? 0)} />
+        <FigureCard title={t`Current streak`} value={dayCount(streak)} />
+        {goalMinutes > 0 && <FigureCard title={t`Goal days in a row`} value={dayCount(goalRun)} />}
+        <FigureCard title={t`Sessions`} value={formatNumber(summary?.sessions ?? 0, locale)} />
       </div>
     </>
   );
@@ -75,12 +82,13 @@ function DayCharts({ days }: { days: DayTotal[] }) {
     const now = new Date();
     return { columns: weekColumns(dayMap, now), series: chartSeries(dayMap, now) };
   }, [days]);
+  const { t } = useLingui();
   return (
     <>
-      <SectionCard title="Last 30 days" contentClassName="h-56">
+      <SectionCard title={t`Last 30 days`} contentClassName="h-56">
         <FocusChart series={series} />
       </SectionCard>
-      <SectionCard title="Activity" contentClassName="flex gap-1 overflow-x-auto pb-2">
+      <SectionCard title={t`Activity`} contentClassName="flex gap-1 overflow-x-auto pb-2">
         <ActivityHeatMap columns={columns} goalSec={goalMinutes * 60} />
       </SectionCard>
     </>
@@ -103,10 +111,12 @@ export function StatsScreen({ report }: { report?: ReactNode }) {
   const failed = summary.status === "failed" || days.status === "failed";
   return (
     <div className="mx-auto min-h-screen w-full max-w-4xl space-y-6 px-6 py-16 text-white">
-      <h1 className="text-3xl font-semibold">Stats</h1>
+      <h1 className="text-3xl font-semibold">
+        <Trans>Stats</Trans>
+      </h1>
       {failed && (
         <p role="alert" className="rounded-xl border border-red-300/30 bg-red-500/15 px-4 py-3 text-sm text-red-100">
-          Couldn't load statistics
+          <Trans>Couldn't load statistics</Trans>
         </p>
       )}
       {summary.status !== "failed" && (

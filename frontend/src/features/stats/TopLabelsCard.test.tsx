@@ -1,4 +1,4 @@
-import { render, screen, within } from "@testing-library/react";
+import { render, screen, within } from "@/test/render";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { LabelTotal } from "@/lib/backend";
 import { installFakeBackend } from "@/test/fakeBackend";
@@ -26,12 +26,12 @@ describe("Top labels this week", () => {
     render(<StatsScreen />);
     expect(backend.GetLabelTotals).toHaveBeenCalledExactlyOnceWith(MONDAY, NOW.getTime() / 1000 + 1);
     const rows = await within(await card()).findAllByRole("listitem");
-    expect(rows.map((row) => row.textContent)).toEqual([
-      "Thesis2h · 3 sessions",
-      "Email30m · 1 session",
-      "a10m · 2 sessions",
-      "b10m · 2 sessions",
-      "c10m · 2 sessions",
+    expect(rows.map((row) => row.textContent?.replace(/\s/gu, " "))).toEqual([
+      "Thesis2 hr · 3 sessions",
+      "Email30 min · 1 session",
+      "a10 min · 2 sessions",
+      "b10 min · 2 sessions",
+      "c10 min · 2 sessions",
     ]);
   });
 

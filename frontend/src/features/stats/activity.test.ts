@@ -51,7 +51,7 @@ describe("weekColumns", () => {
 });
 
 describe("chartSeries", () => {
-  it("gives 30 unpadded day labels ending today, minutes rounded half up", () => {
+  it("gives the 30 days ending today, minutes rounded half up", () => {
     const now = new Date(2025, 1, 3, 8); // 3 February
     const map = buildDayMap([
       { date: "2025-01-05", seconds: 90 },
@@ -61,9 +61,9 @@ describe("chartSeries", () => {
     ]);
     const series = chartSeries(map, now);
     expect(series).toHaveLength(30);
-    expect(series[0]).toEqual({ day: "1/5", minutes: 2 });
-    expect(series[1]).toEqual({ day: "1/6", minutes: 1 });
-    expect(series[29]).toEqual({ day: "2/3", minutes: 60 });
+    expect(series[0]).toEqual({ date: "2025-01-05", minutes: 2 });
+    expect(series[1]).toEqual({ date: "2025-01-06", minutes: 1 });
+    expect(series[29]).toEqual({ date: "2025-02-03", minutes: 60 });
     expect(series.slice(2, 29).every((p) => p.minutes === 0)).toBe(true);
   });
 });

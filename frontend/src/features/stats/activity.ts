@@ -2,7 +2,8 @@ import type { DayTotal } from "@/lib/backend";
 import { dateKey } from "@/lib/formats";
 
 export type DayCell = { date: string; seconds: number };
-export type ChartPoint = { day: string; minutes: number };
+/** A day of the chart: its day key, written out by the chart in the user's language. */
+export type ChartPoint = { date: string; minutes: number };
 export type DayMap = ReadonlyMap<string, number>;
 
 export const HEAT_CLASSES = [
@@ -43,15 +44,12 @@ export function weekColumns(dayMap: DayMap, now: Date): DayCell[][] {
   return columns;
 }
 
-/** Whole minutes on each of the last 30 days, oldest first, labelled like 6/14. */
+/** Whole minutes on each of the last 30 days, oldest first. */
 export function chartSeries(dayMap: DayMap, now: Date): ChartPoint[] {
   const points: ChartPoint[] = [];
   for (let k = 29; k >= 0; k--) {
-    const day = calendarDay(now, -k);
-    points.push({
-      day: `${day.getMonth() + 1}/${day.getDate()}`,
-      minutes: Math.floor((dayMap.get(dateKey(day)) ?? 0) / 60 + 0.5),
-    });
+    const date = dateKey(calendarDay(now, -k));
+    points.push({ date, minutes: Math.floor((dayMap.get(date) ?? 0) / 60 + 0.5) });
   }
   return points;
 }

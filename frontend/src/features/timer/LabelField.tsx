@@ -1,4 +1,5 @@
 import { useId, useState, type KeyboardEvent } from "react";
+import { useLingui } from "@lingui/react/macro";
 import { GetRecentLabels } from "@/lib/backend";
 import { MAX_LABEL_LENGTH } from "@/lib/labelLimit";
 import { useTimerStore } from "./timerStore";
@@ -18,6 +19,7 @@ export function LabelField() {
   const setLabel = useTimerStore((s) => s.setLabel);
   const [recent, setRecent] = useState<string[]>([]);
   const suggestionsId = useId();
+  const { t } = useLingui();
 
   // Asked afresh on each focus: a run saved since may have added one.
   const loadRecent = () => {
@@ -28,8 +30,8 @@ export function LabelField() {
     <>
       <input
         type="text"
-        aria-label="Label"
-        placeholder="What are you working on?"
+        aria-label={t`Label`}
+        placeholder={t`What are you working on?`}
         value={label}
         // Counts UTF-16 units, never more than characters: within the back end's limit.
         maxLength={MAX_LABEL_LENGTH}

@@ -1,9 +1,8 @@
 import { useId, useState } from "react";
+import { useLingui } from "@lingui/react/macro";
 import { minute } from "@/lib/coach/minute";
 import { formatClock } from "@/lib/formats";
 import { PLAN_CHOICES, useTimerStore } from "./timerStore";
-
-const planName = (minutes: number) => (minutes === 0 ? "No plan" : `${minutes} min`);
 
 /** The run's planned length beside the label: off, 25, 50, 90 or typed minutes (P cycles). */
 export function PlanField() {
@@ -11,6 +10,8 @@ export function PlanField() {
   const setPlan = useTimerStore((s) => s.setPlan);
   const [typing, setTyping] = useState(false);
   const typedId = useId();
+  const { t } = useLingui();
+  const planName = (minutes: number) => (minutes === 0 ? t`No plan` : t`${minutes} min`);
   const standard = (PLAN_CHOICES as readonly number[]).includes(planned);
   const fieldClass =
     "rounded-full border border-transparent bg-transparent px-3 py-1.5 text-sm text-white/70 transition hover:bg-white/5 focus:border-white/15 focus:bg-black/30";
@@ -19,7 +20,7 @@ export function PlanField() {
       <input
         id={typedId}
         type="number"
-        aria-label="Planned minutes"
+        aria-label={t`Planned minutes`}
         min={1}
         max={600}
         ref={(field) => field?.focus()}
@@ -38,7 +39,7 @@ export function PlanField() {
   }
   return (
     <select
-      aria-label="Planned length (P)"
+      aria-label={t`Planned length (P)`}
       value={standard ? String(planned) : "typed"}
       onChange={(event) => {
         if (event.target.value === "other") setTyping(true);
@@ -57,7 +58,7 @@ export function PlanField() {
         </option>
       )}
       <option value="other" className="bg-neutral-900">
-        Other…
+        {t`Other…`}
       </option>
     </select>
   );
@@ -66,9 +67,10 @@ export function PlanField() {
 /** Past the plan, the time over it, quietly: "+3:12". */
 export function Overtime({ runSec }: { runSec: number }) {
   const plannedMs = useTimerStore((s) => s.plannedMinutes) * minute();
+  const { t } = useLingui();
   if (plannedMs <= 0 || runSec * 1000 < plannedMs) return null;
   return (
-    <p aria-label="Over the plan" className="-mt-10 font-mono text-sm tabular-nums text-white/50">
+    <p aria-label={t`Over the plan`} className="-mt-10 font-mono text-sm tabular-nums text-white/50">
       +{formatClock(runSec * 1000 - plannedMs)}
     </p>
   );

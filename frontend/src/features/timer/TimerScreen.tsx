@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { Trans, useLingui } from "@lingui/react/macro";
 import { AnimatePresence, m } from "framer-motion";
 import { Flag, Minimize2, Pause, Play, RotateCcw } from "lucide-react";
 import { useAppearanceStore } from "@/lib/appearance/appearanceStore";
@@ -17,12 +18,10 @@ import { useClockText } from "./useClockText";
 import { useRunSeconds } from "./useRunSeconds";
 import { useTimeOfDay } from "./useTimeOfDay";
 
-const HINT = "Space play/pause · R reset · L lap · P plan · M mini · S stats · H history · F fullscreen";
-
 function TimeOfDay() {
   const text = useTimeOfDay();
   return (
-    <div className="absolute left-1/2 top-6 -translate-x-1/2 text-lg font-medium tracking-wide text-white/70">
+    <div className="absolute inset-x-0 top-6 text-center text-lg font-medium tracking-wide text-white/70">
       {text}
     </div>
   );
@@ -75,24 +74,25 @@ function Controls() {
   const lap = useTimerStore((s) => s.lap);
   const reset = useTimerStore((s) => s.reset);
   const toggleMini = useMiniModeStore((s) => s.toggleMini);
+  const { t } = useLingui();
   const idle = status === "idle";
   return (
     <div className="flex items-center gap-4">
       <ControlButton
         primary
         onClick={toggle}
-        label={status === "running" ? "Pause" : "Start"}
-        title="Play / pause (Space)"
+        label={status === "running" ? t`Pause` : t`Start`}
+        title={t`Play / pause (Space)`}
       >
         {status === "running" ? <Pause className="size-7" /> : <Play className="size-7" />}
       </ControlButton>
-      <ControlButton onClick={lap} disabled={idle} title="Lap (L)">
+      <ControlButton onClick={lap} disabled={idle} title={t`Lap (L)`}>
         <Flag className="size-5" />
       </ControlButton>
-      <ControlButton onClick={reset} disabled={idle} title="Reset (R)">
+      <ControlButton onClick={reset} disabled={idle} title={t`Reset (R)`}>
         <RotateCcw className="size-5" />
       </ControlButton>
-      <ControlButton onClick={toggleMini} title="Mini timer (M)">
+      <ControlButton onClick={toggleMini} title={t`Mini timer (M)`}>
         <Minimize2 className="size-5" />
       </ControlButton>
     </div>
@@ -100,13 +100,16 @@ function Controls() {
 }
 
 function LapRow({ lap, previousMs }: { lap: Lap; previousMs: number }) {
+  const { index } = lap;
   return (
     <m.li
       className="flex justify-between py-1 text-white/80"
       initial={{ opacity: 0, y: -6 }}
       animate={{ opacity: 1, y: 0 }}
     >
-      <span>Lap {lap.index}</span>
+      <span>
+        <Trans>Lap {index}</Trans>
+      </span>
       <span className="font-mono tabular-nums">+{formatClock(lap.elapsedMs - previousMs)}</span>
       <span className="font-mono tabular-nums text-white/50">{formatClock(lap.elapsedMs)}</span>
     </m.li>
@@ -115,9 +118,10 @@ function LapRow({ lap, previousMs }: { lap: Lap; previousMs: number }) {
 
 function LapList() {
   const laps = useTimerStore((s) => s.laps);
+  const { t } = useLingui();
   if (laps.length === 0) return null;
   return (
-    <ol aria-label="Laps" className="max-h-40 w-72 overflow-y-auto rounded-lg bg-black/30 p-3 text-sm backdrop-blur">
+    <ol aria-label={t`Laps`} className="max-h-40 w-72 overflow-y-auto rounded-lg bg-black/30 p-3 text-sm backdrop-blur">
       {/* initial={false}: rows already there when the box appears do not slide in. */}
       <AnimatePresence initial={false}>
         {laps
@@ -161,7 +165,9 @@ export function TimerScreen({ underClock, aside }: TimerScreenProps = {}) {
       <LapList />
       {/* Placed by its own insets: placed where the column would put it, it was
           painted again with every change of the clock above. */}
-      <p className="absolute inset-x-0 bottom-5 text-center text-xs text-white/40">{HINT}</p>
+      <p className="absolute inset-x-0 bottom-5 px-6 text-center text-xs text-white/40">
+        <Trans>Space play/pause · R reset · L lap · P plan · M mini · S stats · H history · F fullscreen</Trans>
+      </p>
     </div>
   );
 }

@@ -1,4 +1,7 @@
+import { t } from "@lingui/core/macro";
 import { toast } from "sonner";
+import { formatMinutes } from "@/lib/formats";
+import { currentLocale } from "@/lib/i18n/useLocale";
 
 /** A gap between the two clocks larger than this is time away, not drift. */
 export const AWAY_THRESHOLD_MS = 60_000;
@@ -33,18 +36,12 @@ export function takeAwayTime(): number {
   return gap > AWAY_THRESHOLD_MS ? gap : 0;
 }
 
-function formatAway(ms: number): string {
-  const minutes = Math.round(ms / 60_000);
-  const hours = Math.floor(minutes / 60);
-  if (hours === 0) return `${minutes} min`;
-  return minutes % 60 === 0 ? `${hours} h` : `${hours} h ${minutes % 60} min`;
-}
-
 /** Tells the user the time away was left out, offering to count it. */
 export function announceAwayTime(ms: number, addIt: () => void) {
-  toast(`Away for ${formatAway(ms)}`, {
-    description: "The computer slept or its clock changed; that time is not counted.",
-    action: { label: "Add it", onClick: addIt },
+  const away = formatMinutes(Math.round(ms / 60_000), currentLocale());
+  toast(t`Away for ${away}`, {
+    description: t`The computer slept or its clock changed; that time is not counted.`,
+    action: { label: t`Add it`, onClick: addIt },
     duration: 60_000,
   });
 }

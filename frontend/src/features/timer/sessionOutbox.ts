@@ -1,3 +1,4 @@
+import { t } from "@lingui/core/macro";
 import { toast } from "sonner";
 import { SaveSession, type Session } from "@/lib/backend";
 
@@ -36,9 +37,9 @@ async function sendWaiting() {
     try {
       await SaveSession(session);
     } catch {
-      toast.error("Couldn't save the session", {
+      toast.error(t`Couldn't save the session`, {
         id: "session-save-failed",
-        description: "It is kept on this computer and saved as soon as the database can be reached.",
+        description: t`It is kept on this computer and saved as soon as the database can be reached.`,
       });
       return;
     }

@@ -1,4 +1,4 @@
-import { act, render, screen } from "@testing-library/react";
+import { act, render, screen } from "@/test/render";
 import { Toaster } from "sonner";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend } from "@/test/fakeBackend";
@@ -29,9 +29,9 @@ beforeEach(() => {
 
 describe("time away from the running stopwatch", () => {
   it.each([
-    ["the machine slept for 8 hours", 8 * HOUR, "Away for 8 h"],
-    ["the clock was set forward 2 hours", 2 * HOUR, "Away for 2 h"],
-    ["the clock was set forward 90 minutes", 1.5 * HOUR, "Away for 1 h 30 min"],
+    ["the machine slept for 8 hours", 8 * HOUR, "Away for 8 hr"],
+    ["the clock was set forward 2 hours", 2 * HOUR, "Away for 2 hr"],
+    ["the clock was set forward 90 minutes", 1.5 * HOUR, "Away for 1 hr 30 min"],
   ])("%s: not counted, and a toast offers to add it", async (_, jump, title) => {
     act(() => timer().toggle());
     awake(5000);
@@ -79,7 +79,7 @@ describe("time away from the running stopwatch", () => {
     wallJumps(8 * HOUR);
     act(() => timer().reset()); // before any autosave ran
     expect(backend.SaveSession).toHaveBeenCalledWith(expect.objectContaining({ durationSec: 70 }));
-    expect(await screen.findByText("Away for 8 h")).toBeInTheDocument();
+    expect(await screen.findByText("Away for 8 hr")).toBeInTheDocument();
   });
 
   it("time while paused is never time away", () => {

@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { formatTimeOfDay } from "@/lib/formats";
+import { useLocale } from "@/lib/i18n/useLocale";
 
 const MINUTE_MS = 60_000;
 const currentMinute = () => Math.floor(Date.now() / MINUTE_MS);
@@ -11,6 +12,7 @@ const currentMinute = () => Math.floor(Date.now() / MINUTE_MS);
  * there reaches the screen's error boundary.
  */
 export function useTimeOfDay() {
+  const locale = useLocale();
   const [minute, setMinute] = useState(currentMinute);
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout>;
@@ -28,5 +30,5 @@ export function useTimeOfDay() {
       document.removeEventListener("visibilitychange", refresh);
     };
   }, []);
-  return formatTimeOfDay(new Date(minute * MINUTE_MS));
+  return formatTimeOfDay(new Date(minute * MINUTE_MS), locale);
 }

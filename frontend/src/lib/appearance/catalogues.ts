@@ -1,3 +1,5 @@
+import type { MessageDescriptor } from "@lingui/core";
+import { msg } from "@lingui/core/macro";
 import animeRoom from "@/assets/wallpapers/anime-room.jpg";
 import bonsai from "@/assets/wallpapers/bonsai.jpg";
 import cityRain from "@/assets/wallpapers/city-rain.jpg";
@@ -26,18 +28,18 @@ export type ShaderConfig = { colors: string[]; speed: number; scale: number };
 /** Keyed by shader id; ids stored by an older build stay in the map. */
 export type ShaderConfigs = Record<string, ShaderConfig>;
 
-/** `thumbnail`: a small copy for the settings tiles. */
-export type PresetWallpaper = { id: string; name: string; url: string; thumbnail: string };
+/** `thumbnail`: a small copy for the settings tiles; `name` is for the user, in their language. */
+export type PresetWallpaper = { id: string; name: MessageDescriptor; url: string; thumbnail: string };
 
 export const PRESET_WALLPAPERS: readonly PresetWallpaper[] = [
-  { id: "lofi-cafe", name: "Lofi Café", url: lofiCafe, thumbnail: lofiCafeThumbnail },
-  { id: "fantasy-lake", name: "Fantasy Lake", url: fantasyLake, thumbnail: fantasyLakeThumbnail },
-  { id: "city-rain", name: "City Rain", url: cityRain, thumbnail: cityRainThumbnail },
-  { id: "sunset-forest", name: "Sunset Forest", url: sunsetForest, thumbnail: sunsetForestThumbnail },
-  { id: "anime-room", name: "Anime Room", url: animeRoom, thumbnail: animeRoomThumbnail },
-  { id: "bonsai", name: "Bonsai", url: bonsai, thumbnail: bonsaiThumbnail },
-  { id: "study-table", name: "Study Table", url: studyTable, thumbnail: studyTableThumbnail },
-  { id: "fog-forest", name: "Fog Forest", url: fogForest, thumbnail: fogForestThumbnail },
+  { id: "lofi-cafe", name: msg`Lofi Café`, url: lofiCafe, thumbnail: lofiCafeThumbnail },
+  { id: "fantasy-lake", name: msg`Fantasy Lake`, url: fantasyLake, thumbnail: fantasyLakeThumbnail },
+  { id: "city-rain", name: msg`City Rain`, url: cityRain, thumbnail: cityRainThumbnail },
+  { id: "sunset-forest", name: msg`Sunset Forest`, url: sunsetForest, thumbnail: sunsetForestThumbnail },
+  { id: "anime-room", name: msg`Anime Room`, url: animeRoom, thumbnail: animeRoomThumbnail },
+  { id: "bonsai", name: msg`Bonsai`, url: bonsai, thumbnail: bonsaiThumbnail },
+  { id: "study-table", name: msg`Study Table`, url: studyTable, thumbnail: studyTableThumbnail },
+  { id: "fog-forest", name: msg`Fog Forest`, url: fogForest, thumbnail: fogForestThumbnail },
 ];
 
 export const SHADER_PRESETS: readonly { id: ShaderId; name: string }[] = [

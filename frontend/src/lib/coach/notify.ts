@@ -1,3 +1,5 @@
+import { msg } from "@lingui/core/macro";
+import { i18n, type MessageDescriptor } from "@lingui/core";
 import { toast } from "sonner";
 import { Notify } from "@/lib/backend";
 import { useCoachSettings } from "./coachSettings";
@@ -5,10 +7,10 @@ import { useCoachSettings } from "./coachSettings";
 /** What a notification's button does; the same names reach the page from the desktop. */
 export type CoachAction = "take-break" | "keep-going" | "toggle";
 
-const BUTTON_LABELS: Record<CoachAction, string> = {
-  "take-break": "Take a break",
-  "keep-going": "Keep going",
-  toggle: "Pause",
+const BUTTON_LABELS: Record<CoachAction, MessageDescriptor> = {
+  "take-break": msg`Take a break`,
+  "keep-going": msg`Keep going`,
+  toggle: msg`Pause`,
 };
 // The back end's names for the same buttons.
 const BUTTON_NAMES: Record<CoachAction, string> = { "take-break": "take-break", "keep-going": "keep-going", toggle: "pause" };
@@ -38,7 +40,7 @@ export function notify(notice: CoachNotice) {
     toast(notice.title, {
       id: notice.id,
       description: notice.body,
-      action: first ? { label: BUTTON_LABELS[first], onClick: () => runCoachAction(first) } : undefined,
+      action: first ? { label: i18n._(BUTTON_LABELS[first]), onClick: () => runCoachAction(first) } : undefined,
     });
     return;
   }
