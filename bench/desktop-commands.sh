@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The command line and the panel icon, each figure beside its reference:
-#   bench/desktop-commands.sh [POLL_SECONDS [CPU_SECONDS]]   (defaults 60 and 30)
+#   [ROUNDS=3] bench/desktop-commands.sh [POLL_SECONDS [CPU_SECONDS]]   (defaults 60 and 30)
 # 1. `velmo --status` wall time, median of 50, against `gdbus call --session`
 #    of org.freedesktop.DBus.GetId (a fresh GLib process making one call);
 # 2. CPU of a panel module polling `velmo --status` once a second, against the
@@ -71,9 +71,13 @@ gdbus_ms=$(median_ms gdbus_id)
 printf '%-62s %10s ms %10s ms %7s\n' "velmo --status, median of 50 (reference: gdbus call GetId)" \
   "$status_ms" "$gdbus_ms" "$(ratio "$status_ms" "$gdbus_ms")"
 
-# A panel module's loop: one query a second; its CPU share of one core.
+# A panel module's loop: one query a second; its CPU share of one core. The
+# loop waits with bash's own read on a FIFO nobody writes, not with a sleep
+# process, whose start would count against the query (a panel's timer is no
+# process either).
+mkfifo "$work/never"
 poll_cpu() {
-  bash -c "for i in \$(seq $poll_seconds); do $1 >/dev/null; sleep 1; done; times" | tail -n1 |
+  bash -c "exec 3<>'$work/never'; for i in \$(seq $poll_seconds); do $1 >/dev/null; read -t 1 -u 3 || true; done; times" | tail -n1 |
     awk -v s="$poll_seconds" '{ split($1, u, "m"); split($2, y, "m");
       printf "%.3f", 100 * (u[1] * 60 + u[2] + y[1] * 60 + y[2]) / s }'
 }
@@ -82,15 +86,19 @@ gdbus_poll=$(poll_cpu "gdbus call --session --dest org.freedesktop.DBus --object
 printf '%-62s %11s%% %11s%% %7s\n' "polling --status once a second for ${poll_seconds} s, % of a core (target <= 1)" \
   "$velmo_poll" "$gdbus_poll" "$(ratio "$velmo_poll" "$gdbus_poll")"
 
-# Velmo's CPU while running, % of a core, over cpu_seconds.
+# Velmo's CPU while running, % of a core, over cpu_seconds: the whole
+# process tree, and the window process alone (where the icon's work is done;
+# the page's drawing in the web processes dominates the tree's noise).
+own_cpu() { awk -v tick="$(getconf CLK_TCK)" '{ print ($14 + $15) / tick }' "/proc/$1/stat"; }
 running_cpu() {
-  local pid before after
+  local pid tree_before own_before tree_after own_after
   pid=$(velmo_pid)
   sleep 3  # past the start-up work
-  before=$(tree_cpu "$pid")
+  tree_before=$(tree_cpu "$pid") own_before=$(own_cpu "$pid")
   sleep "$cpu_seconds"
-  after=$(tree_cpu "$pid")
-  awk -v a="$before" -v b="$after" -v s="$cpu_seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / s }'
+  tree_after=$(tree_cpu "$pid") own_after=$(own_cpu "$pid")
+  awk -v a="$tree_before" -v b="$tree_after" -v c="$own_before" -v d="$own_after" -v s="$cpu_seconds" \
+    'BEGIN { printf "%.2f %.2f", 100 * (b - a) / s, 100 * (d - c) / s }'
 }
 restart_with_panel() {
   "$velmo" --quit >/dev/null; wait_until 10 sh -c "! '$velmo' --status"
@@ -101,12 +109,23 @@ restart_with_panel() {
 /usr/bin/python3 -m dbusmock --session --template "$root/e2e/dbus-mocks/status_notifier_watcher.py" >/dev/null 2>&1 &
 pids+=("$!")
 sleep 1
-restart_with_panel true
-with_panel=$(running_cpu)
-restart_with_panel false
-without_panel=$(running_cpu)
-printf '%-62s %11s%% %11s%% %+6.2f pts\n' "Velmo running, panel icon shown (reference: no icon; target +-0.3)" \
-  "$with_panel" "$without_panel" "$(awk -v a="$with_panel" -v b="$without_panel" 'BEGIN { print a - b }')"
+# With and without in turn, ROUNDS times, so the machine's load weighs on
+# both alike; the median of each.
+median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
+with_runs=() without_runs=()
+for round in $(seq "${ROUNDS:-3}"); do
+  restart_with_panel true
+  with_runs+=("$(running_cpu)")
+  restart_with_panel false
+  without_runs+=("$(running_cpu)")
+done
+for column in 1 2; do
+  with_panel=$(printf '%s\n' "${with_runs[@]}" | cut -d' ' -f"$column" | median)
+  without_panel=$(printf '%s\n' "${without_runs[@]}" | cut -d' ' -f"$column" | median)
+  label=$([ "$column" = 1 ] && echo "Velmo running" || echo "  its window process alone")
+  printf '%-62s %11s%% %11s%% %+6.2f pts\n' "$label, panel icon shown (reference: no icon; target +-0.3)" \
+    "$with_panel" "$without_panel" "$(awk -v a="$with_panel" -v b="$without_panel" 'BEGIN { print a - b }')"
+done
 
 "$velmo" --pause >/dev/null
 t0=$(date +%s%N)

@@ -1,20 +1,52 @@
-// `velmo`: answers --help and bad command lines itself, hands every command
-// to the running Velmo, and for the window replaces itself with the window
-// program (the same process: desktops match the window to it).
+// `velmo`: answers --help, bad command lines and status queries itself, and
+// replaces itself with the program for the rest (the same process, so a
+// desktop matches the window to it): velmo-remote hands a command to the
+// running Velmo, velmo-window opens the window.
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/desktop/command_line.hpp"
+#include "app/desktop/status_text.hpp"
 #include "app/language/translation.hpp"
-#include "shell/gtk/commands/remote_command.hpp"
-#include "shell/gtk/commands/window_program.hpp"
+#include "launcher/program_path.hpp"
+#include "launcher/status_query.hpp"
+
+namespace {
+
+// As long as a D-Bus library waits for an answer by default.
+constexpr std::chrono::seconds kStatusTimeout{25};
+
+// A status query settled here: its exit status, or -1 when velmo-remote is
+// to settle it.
+int answerStatus(bool json) {
+  using Kind = velmo::bus::StatusAnswer::Kind;
+  const auto answer = velmo::bus::queryStatus(velmo::bus::sessionBusAddress(), json, kStatusTimeout);
+  switch (answer.kind) {
+    case Kind::Answered: std::cout << answer.text << '\n'; return 0;
+    case Kind::NotRunning: std::cout << (json ? velmo::kNotRunningJson : velmo::kNotRunningLine) << '\n'; return 3;
+    case Kind::Failed: std::cerr << "velmo: " << answer.text << '\n'; return 1;
+    case Kind::HandOver: return -1;
+  }
+  return -1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // A status query prints machine-read text only: it skips loading the
+  // locale, half its system calls when a panel runs it every second.
+  if (const auto query = velmo::parseCommandLine(arguments); query && query->kind == velmo::Invocation::Kind::Status) {
+    if (const int status = answerStatus(query->json); status >= 0) return status;
+  }
   velmo::useEnvironmentLocale();
-  const auto invocation = velmo::parseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+  const auto invocation = velmo::parseCommandLine(arguments);
   if (!invocation) {
     std::cerr << "velmo: " << invocation.error() << "\n\n" << velmo::usageText();
     return 2;
@@ -23,9 +55,8 @@ int main(int argc, char** argv) {
     std::cout << velmo::usageText();
     return 0;
   }
-  if (invocation->isRemote()) return velmo::gtk::runRemoteCommand(*invocation, argc, argv);
-  const std::string window = velmo::gtk::windowProgram();
-  ::execv(window.c_str(), argv);
-  std::cerr << "velmo: cannot run " << window << ": " << std::strerror(errno) << '\n';
+  const std::string program = velmo::programPath(invocation->isRemote() ? "velmo-remote" : "velmo-window");
+  ::execv(program.c_str(), argv);
+  std::cerr << "velmo: cannot run " << program << ": " << std::strerror(errno) << '\n';
   return 1;
 }

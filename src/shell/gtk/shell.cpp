@@ -16,7 +16,7 @@
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/bridge_transport.hpp"
 #include "shell/gtk/commands/app_actions.hpp"
-#include "shell/gtk/commands/application_id.hpp"
+#include "app/desktop/bus_names.hpp"
 #include "shell/gtk/commands/command_line.hpp"
 #include "shell/gtk/commands/page_commands.hpp"
 #include "shell/gtk/commands/status_service.hpp"

@@ -9,9 +9,9 @@
 
 #include "app/desktop/status_text.hpp"
 #include "app/language/translation.hpp"
-#include "shell/gtk/commands/application_id.hpp"
+#include "app/desktop/bus_names.hpp"
 #include "shell/gtk/commands/status_service.hpp"
-#include "shell/gtk/commands/window_program.hpp"
+#include "launcher/program_path.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -35,7 +35,7 @@ bool isRunning(GDBusConnection* bus) {
 // one), with nothing of this one's output: a caller reading this command's
 // output must see it end when the command does.
 bool startVelmo(std::string& error) {
-  const std::string program = windowProgram();
+  const std::string program = programPath("velmo-window");
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   GError* spawnError = nullptr;
   const gboolean spawned = g_spawn_async(

@@ -11,11 +11,6 @@ class App;
 
 namespace velmo::gtk {
 
-// `velmo --status` asks the running Velmo with one call of this method on
-// the application's object (bus name kApplicationId): (b json) -> (s text).
-inline constexpr const char* kStatusInterface = "app.velmo.Velmo.Status";
-inline constexpr const char* kStatusMethod = "Get";
-
 // The line (or JSON text) a status query prints, without its newline.
 std::expected<std::string, std::string> statusAnswer(App& app, bool json);
 

@@ -7,7 +7,7 @@
 #include "app/app.hpp"
 #include "app/language/translation.hpp"
 #include "shell/gtk/commands/app_actions.hpp"
-#include "shell/gtk/commands/application_id.hpp"
+#include "app/desktop/bus_names.hpp"
 
 namespace velmo::gtk {
 namespace {

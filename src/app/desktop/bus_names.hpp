@@ -1,6 +1,6 @@
 #pragma once
 
-namespace velmo::gtk {
+namespace velmo {
 
 // The desktop file's, the D-Bus name's, the icon's and the window class's.
 inline constexpr const char* kApplicationId = "app.velmo.Velmo";
@@ -8,4 +8,9 @@ inline constexpr const char* kApplicationId = "app.velmo.Velmo";
 // after the id.
 inline constexpr const char* kApplicationObjectPath = "/app/velmo/Velmo";
 
-}  // namespace velmo::gtk
+// `velmo --status` asks the running Velmo with one call of this method on
+// the application's object: (b json) -> (s text).
+inline constexpr const char* kStatusInterface = "app.velmo.Velmo.Status";
+inline constexpr const char* kStatusMethod = "Get";
+
+}  // namespace velmo
