@@ -28,10 +28,17 @@ int answerStatus(bool json) {
   using Kind = velmo::bus::StatusAnswer::Kind;
   const auto answer = velmo::bus::queryStatus(velmo::bus::sessionBusAddress(), json, kStatusTimeout);
   switch (answer.kind) {
-    case Kind::Answered: std::cout << answer.text << '\n'; return 0;
-    case Kind::NotRunning: std::cout << (json ? velmo::kNotRunningJson : velmo::kNotRunningLine) << '\n'; return 3;
-    case Kind::Failed: std::cerr << "velmo: " << answer.text << '\n'; return 1;
-    case Kind::HandOver: return -1;
+    case Kind::Answered:
+      std::cout << answer.text << '\n';
+      return 0;
+    case Kind::NotRunning:
+      std::cout << (json ? velmo::kNotRunningJson : velmo::kNotRunningLine) << '\n';
+      return 3;
+    case Kind::Failed:
+      std::cerr << "velmo: " << answer.text << '\n';
+      return 1;
+    case Kind::HandOver:
+      return -1;
   }
   return -1;
 }
@@ -42,7 +49,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // A status query prints machine-read text only: it skips loading the
   // locale, half its system calls when a panel runs it every second.
-  if (const auto query = velmo::parseCommandLine(arguments); query && query->kind == velmo::Invocation::Kind::Status) {
+  if (const auto query = velmo::parseCommandLine(arguments);
+      query && query->kind == velmo::Invocation::Kind::Status) {
     if (const int status = answerStatus(query->json); status >= 0) return status;
   }
   velmo::useEnvironmentLocale();

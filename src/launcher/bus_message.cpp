@@ -170,10 +170,17 @@ std::expected<Message, std::string> decode(std::string_view bytes) {
     std::optional<std::uint32_t> number;
     switch ((*type)[0]) {
       case 'o':
-      case 's': text = reader.string(); break;
-      case 'g': text = reader.signature(); break;
-      case 'u': number = reader.uint32(); break;
-      default: return malformed("header field type");
+      case 's':
+        text = reader.string();
+        break;
+      case 'g':
+        text = reader.signature();
+        break;
+      case 'u':
+        number = reader.uint32();
+        break;
+      default:
+        return malformed("header field type");
     }
     if (!text && !number) return malformed("header field value");
     if (reader.at() > fieldsEnd) return malformed("header fields overrun");

@@ -78,7 +78,8 @@ std::vector<UnixAddress> unixAddresses(std::string_view address) {
       entry = comma == std::string_view::npos ? std::string_view() : entry.substr(comma + 1);
       for (const auto& [key, abstract] : {std::pair{"path=", false}, std::pair{"abstract=", true}}) {
         if (!pair.starts_with(key)) continue;
-        if (auto name = unescaped(pair.substr(std::strlen(key)))) found.push_back({std::move(*name), abstract});
+        if (auto name = unescaped(pair.substr(std::strlen(key))))
+          found.push_back({std::move(*name), abstract});
       }
     }
   }
@@ -149,7 +150,8 @@ StatusAnswer answerTo(const Message& reply) {
         reply.errorName == "org.freedesktop.DBus.Error.ServiceUnknown") {
       return {StatusAnswer::Kind::NotRunning, {}};
     }
-    if (reply.errorName == "org.freedesktop.DBus.Error.Failed") return {StatusAnswer::Kind::Failed, reply.firstString};
+    if (reply.errorName == "org.freedesktop.DBus.Error.Failed")
+      return {StatusAnswer::Kind::Failed, reply.firstString};
   }
   return {};
 }

@@ -93,8 +93,8 @@ TEST(BusMessage, RepliesInEitherByteOrder) {
     EXPECT_EQ(reply->replySerial, 2u);
     EXPECT_EQ(reply->firstString, "paused 0:10:00");
   }
-  const auto error =
-      decode(ReplyBytes{.type = 3, .errorName = "org.freedesktop.DBus.Error.Failed", .body = "locked"}.build());
+  const auto error = decode(
+      ReplyBytes{.type = 3, .errorName = "org.freedesktop.DBus.Error.Failed", .body = "locked"}.build());
   ASSERT_TRUE(error);
   EXPECT_EQ(error->errorName, "org.freedesktop.DBus.Error.Failed");
   EXPECT_EQ(error->firstString, "locked");
@@ -120,7 +120,8 @@ TEST(BusMessage, HostileBytesAreRefusedNeverOverread) {
       {"fields longer than any status", with(15, 0x7f)},
       {"cut short", good.substr(0, good.size() - 1)},
       {"field of an unknown type", with(18, 'x')},
-      {"string length past the end", [&] {
+      {"string length past the end",
+       [&] {
          std::string bytes = ReplyBytes{.body = ""}.build();
          bytes[bytes.size() - 5] = 0x40;  // the body string's length
          return bytes;

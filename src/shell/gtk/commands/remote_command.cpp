@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/bus_names.hpp"
 #include "app/desktop/status_text.hpp"
 #include "app/language/translation.hpp"
-#include "app/desktop/bus_names.hpp"
-#include "shell/gtk/commands/status_service.hpp"
 #include "launcher/program_path.hpp"
 
 namespace velmo::gtk {
@@ -63,9 +62,10 @@ bool waitUntilRunning(GDBusConnection* bus) {
 // handed over instead.
 std::optional<int> askStatus(GDBusConnection* bus, bool json) {
   GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_sync(bus, kApplicationId, kApplicationObjectPath, kStatusInterface,
-                                                kStatusMethod, g_variant_new("(b)", json), G_VARIANT_TYPE("(s)"),
-                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, &error);
+  GVariant* reply =
+      g_dbus_connection_call_sync(bus, kApplicationId, kApplicationObjectPath, kStatusInterface,
+                                  kStatusMethod, g_variant_new("(b)", json), G_VARIANT_TYPE("(s)"),
+                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, &error);
   if (reply != nullptr) {
     const char* text = nullptr;
     g_variant_get(reply, "(&s)", &text);
@@ -108,7 +108,8 @@ int runRemoteCommand(const Invocation& invocation, int argc, char** argv) {
     }
   }
   if (!isRunning(bus)) {
-    const bool query = invocation.kind == Invocation::Kind::Status || invocation.kind == Invocation::Kind::Watch ||
+    const bool query = invocation.kind == Invocation::Kind::Status ||
+                       invocation.kind == Invocation::Kind::Watch ||
                        invocation.kind == Invocation::Kind::Quit;
     if (query) {
       std::puts(invocation.json ? kNotRunningJson : kNotRunningLine);
