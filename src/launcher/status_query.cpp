@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/desktop/bus_names.hpp"
+#include "app/formats/percent_decoding.hpp"
 #include "launcher/bus_message.hpp"
 
 namespace velmo::bus {
@@ -44,24 +45,6 @@ struct UnixAddress {
   bool abstract = false;
 };
 
-std::optional<std::string> unescaped(std::string_view value) {
-  std::string text;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '%') {
-      text += value[i];
-      continue;
-    }
-    if (i + 2 >= value.size()) return std::nullopt;
-    const std::string hex(value.substr(i + 1, 2));
-    char* end = nullptr;
-    const long code = std::strtol(hex.c_str(), &end, 16);
-    if (end != hex.c_str() + 2) return std::nullopt;
-    text += static_cast<char>(code);
-    i += 2;
-  }
-  return text;
-}
-
 // The Unix socket addresses among `address`'s entries, in its order. Other
 // transports are left to the full client.
 std::vector<UnixAddress> unixAddresses(std::string_view address) {
@@ -78,7 +61,7 @@ std::vector<UnixAddress> unixAddresses(std::string_view address) {
       entry = comma == std::string_view::npos ? std::string_view() : entry.substr(comma + 1);
       for (const auto& [key, abstract] : {std::pair{"path=", false}, std::pair{"abstract=", true}}) {
         if (!pair.starts_with(key)) continue;
-        if (auto name = unescaped(pair.substr(std::strlen(key))))
+        if (auto name = percentDecoded(pair.substr(std::strlen(key))))
           found.push_back({std::move(*name), abstract});
       }
     }
