@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-// The few D-Bus messages a status query sends and reads, in the wire format
-// of the D-Bus specification: enough for one method call and its answer,
-// without a D-Bus library to load.
+// The few D-Bus messages a status query sends and reads, in D-Bus's own wire
+// format: enough for one method call and its answer, without a D-Bus
+// library to load.
 namespace velmo::bus {
 
 enum class MessageType : std::uint8_t { MethodCall = 1, MethodReturn = 2, Error = 3, Signal = 4 };
