@@ -26,6 +26,8 @@ import { homeWithPictures, PICTURE_COUNT } from "./lib/pictures-home.mjs";
 
 const SAMPLES = Number(process.env.SAMPLES ?? 15);
 const DAYS = 365;
+// The readiness checks read English texts and formats.
+const ENGLISH = { LANGUAGE: "", LC_ALL: "", LC_MESSAGES: "", LANG: "en_US.UTF-8" };
 
 // In-page: click the link, then report the time to the first frame painted
 // after the screen is ready. Runs on the page's own clock. (The page's
@@ -46,8 +48,9 @@ const MEASURE = `
     Stats() {
       const count = [...document.querySelectorAll('[data-slot="card"]')]
         .find((card) => card.textContent.startsWith("Sessions"));
+      // Titles join a number and its unit with a no-break space.
       return count?.textContent === "Sessions" + sessions &&
-        !!document.querySelector('[title="' + todayTitle + '"]');
+        [...document.querySelectorAll("[title]")].some((cell) => cell.title.replace(/\\s/gu, " ") === todayTitle);
     },
     Settings() {
       const heading = document.querySelector("h1");
@@ -107,12 +110,15 @@ async function seedYear(driver) {
      Promise.all(sessions.map((s) => window.velmo.App.SaveSession(s))).then(() => done(), done);`,
     sessions,
   );
-  const today = sessions.at(-1);
-  const pad = (n) => String(n).padStart(2, "0");
-  const key = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
-  const minutes = today.durationSec / 60;
-  const text = minutes >= 60 ? `${Math.floor(minutes / 60)}h${minutes % 60 ? ` ${minutes % 60}m` : ""}` : `${minutes}m`;
-  return { sessions: sessions.length, todayTitle: `${key}: ${text}` };
+  // Today's heat-map cell as the app names it in American English:
+  // "Dec 18, 2026: 1 hr 9 min".
+  const minutes = sessions.at(-1).durationSec / 60;
+  const unit = (amount, name) =>
+    new Intl.NumberFormat("en-US", { style: "unit", unit: name, unitDisplay: "short" }).format(amount);
+  const parts = [[Math.floor(minutes / 60), "hour"], [minutes % 60, "minute"]].filter(([amount]) => amount > 0);
+  const focus = parts.map(([amount, name]) => unit(amount, name)).join(" ").replace(/\s/gu, " ");
+  const date = new Intl.DateTimeFormat("en-US", { dateStyle: "medium" }).format(now);
+  return { sessions: sessions.length, todayTitle: `${date}: ${focus}` };
 }
 
 async function openScreen(driver, title, seeded) {
@@ -150,7 +156,7 @@ async function compareWithTimer(driver, title, seeded) {
 }
 
 test("statistics screen open time against the timer screen", async () => {
-  const app = await launchApp();
+  const app = await launchApp({ env: ENGLISH });
   try {
     const seeded = await seedYear(app.driver);
     console.log(`sessions in the database: ${seeded.sessions}`);
@@ -161,7 +167,7 @@ test("statistics screen open time against the timer screen", async () => {
 });
 
 test("history screen open time with 100,000 sessions against the timer screen", async () => {
-  const app = await launchApp({ home: await homeWithDatabase(100_000) });
+  const app = await launchApp({ home: await homeWithDatabase(100_000), env: ENGLISH });
   try {
     console.log("sessions in the database: 100000");
     await compareWithTimer(app.driver, "History", {});
@@ -176,7 +182,7 @@ test("history screen open time with 100,000 sessions against the timer screen", 
 const TURNS = 4;
 
 async function settingsOpenTimes(home, imported, samples) {
-  const app = await launchApp({ home });
+  const app = await launchApp({ home, env: ENGLISH });
   try {
     await app.driver.manage().setTimeouts({ script: 120_000 });
     // The first visit of a start compiles the screen's code and asks for
