@@ -38,6 +38,13 @@ describe("velmo --status against a status method on the bus", () => {
     }
   });
 
+  test("an address it cannot use is handed to the full client, which says so", async () => {
+    const answer = await velmo({ ...env, DBUS_SESSION_BUS_ADDRESS: "disabled:", LD_DEBUG: "libs" }, ["--status"]);
+    assert.equal(answer.code, 1);
+    assert.match(answer.stderr, /libgio/, "velmo-remote took over");
+    assert.match(answer.stderr, /velmo: there is no session bus/);
+  });
+
   test("a failure of the running Velmo prints its message and exits 1", async () => {
     await run(
       "gdbus",

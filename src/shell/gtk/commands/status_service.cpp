@@ -1,17 +1,21 @@
 #include "shell/gtk/commands/status_service.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "app/app.hpp"
+#include "app/desktop/bus_names.hpp"
 #include "app/desktop/status_text.hpp"
 
 namespace velmo::gtk {
 namespace {
 
-constexpr const char* kIntrospection =
-    "<node><interface name='app.velmo.Velmo.Status'>"
-    "<method name='Get'><arg type='b' name='json' direction='in'/><arg type='s' name='text' direction='out'/></method>"
-    "</interface></node>";
+// Named from the constants `velmo` calls, so the two never drift apart.
+std::string introspection() {
+  return std::string("<node><interface name='") + kStatusInterface + "'><method name='" + kStatusMethod +
+         "'><arg type='b' name='json' direction='in'/><arg type='s' name='text' direction='out'/></method>"
+         "</interface></node>";
+}
 
 void onMethodCall(GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters,
                   GDBusMethodInvocation* invocation, gpointer data) {
@@ -36,7 +40,7 @@ std::expected<std::string, std::string> statusAnswer(App& app, bool json) {
 
 StatusService::StatusService(GDBusConnection* bus, const char* objectPath, App& app)
     : bus_(G_DBUS_CONNECTION(g_object_ref(bus))), app_(app) {
-  static GDBusNodeInfo* const node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+  static GDBusNodeInfo* const node = g_dbus_node_info_new_for_xml(introspection().c_str(), nullptr);
   static const GDBusInterfaceVTable vtable{.method_call = onMethodCall};
   GError* error = nullptr;
   registration_ = g_dbus_connection_register_object(bus_, objectPath, node->interfaces[0], &vtable, &app_,
