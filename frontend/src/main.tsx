@@ -8,7 +8,6 @@ import { LazyMotion, MotionConfig } from "framer-motion";
 import { BrowserRouter } from "react-router";
 import { AppFrame } from "@/app/AppFrame";
 import { startLanguage } from "@/lib/i18n/languageStore";
-import "@/styles/index.css";
 
 const loadMotionFeatures = () => import("@/app/motionFeatures").then((m) => m.default);
 
