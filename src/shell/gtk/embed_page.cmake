@@ -16,7 +16,13 @@ set(manifest "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <greso
 foreach(file IN LISTS files)
   string(REPLACE "&" "&amp;" escaped "${file}")
   string(REPLACE "<" "&lt;" escaped "${escaped}")
-  string(APPEND manifest "    <file>${escaped}</file>\n")
+  # Text is stored compressed, at a third of its size: fewer of the
+  # executable's pages to read when it is served.
+  if(file MATCHES "\\.(js|css|html|json|svg)$")
+    string(APPEND manifest "    <file compressed=\"true\">${escaped}</file>\n")
+  else()
+    string(APPEND manifest "    <file>${escaped}</file>\n")
+  endif()
 endforeach()
 string(APPEND manifest "  </gresource>\n</gresources>\n")
 
