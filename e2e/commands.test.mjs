@@ -5,6 +5,7 @@
 // desktop file's actions are what the command line offers.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
+import { readFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
@@ -81,6 +82,18 @@ describe("velmo's command line", () => {
     assert.equal(first.code, 0, first.stderr);
     assert.equal(first.stdout, "idle\n", "pause leaves an idle stopwatch idle, as no key would start it");
     watcher = watch(env, ["--json"]);
+
+    // Started by velmo, the window and WebKit's processes keep glibc's
+    // threshold for large blocks fixed.
+    const pid = await velmoPid(env);
+    const [webProcess] = await descendantsNamed(pid, "WebKitWebProces");
+    for (const each of [pid, webProcess]) {
+      const environment = (await readFile(`/proc/${each}/environ`, "utf8")).split("\0");
+      assert.ok(
+        environment.includes("GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072"),
+        `the environment of process ${each}`,
+      );
+    }
   });
 
   test("each command acts as its key", async () => {

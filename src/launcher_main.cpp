@@ -14,6 +14,7 @@
 #include "app/desktop/command_line.hpp"
 #include "app/desktop/status_text.hpp"
 #include "app/language/translation.hpp"
+#include "launcher/malloc_tuning.hpp"
 #include "launcher/program_path.hpp"
 #include "launcher/status_query.hpp"
 
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string program = velmo::programPath(invocation->isRemote() ? "velmo-remote" : "velmo-window");
+  // velmo-remote may start the window too.
+  velmo::fixMallocThresholds();
   ::execv(program.c_str(), argv);
   std::cerr << "velmo: cannot run " << program << ": " << std::strerror(errno) << '\n';
   return 1;
