@@ -49,7 +49,8 @@ function trend(points) {
 }
 
 test(`web process memory over ${MINUTES} minutes of a running stopwatch`, { timeout: (MINUTES + 2) * 60_000 }, async () => {
-  const app = await launchApp();
+  // As `velmo` starts the window (src/launcher/malloc_tuning.cpp).
+  const app = await launchApp({ env: { GLIBC_TUNABLES: "glibc.malloc.mmap_threshold=131072" } });
   try {
     const { driver } = app;
     await waitFor(() => driver.executeScript(`return !!document.querySelector('[role="timer"]')`));

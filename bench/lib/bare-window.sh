@@ -3,8 +3,11 @@
 # benchmarks' helper programs; source it after setting `root`.
 
 # The bare window renders as Velmo chooses to on this machine
-# (src/shell/gtk/gpu_less_renderer.cpp), so both sides compare like for like.
+# (src/shell/gtk/gpu_less_renderer.cpp), and allocates as `velmo` has its
+# programs allocate (src/launcher/malloc_tuning.cpp), so both sides compare
+# like for like.
 [ -d /dev/dri ] || export WEBKIT_DISABLE_DMABUF_RENDERER="${WEBKIT_DISABLE_DMABUF_RENDERER:-1}"
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.mmap_threshold=131072}"
 
 tools="$root/build/bench-tools"
 mkdir -p "$tools"
