@@ -41,16 +41,25 @@ void releaseBundlePages() {
 GBytes* findPageFile(std::string_view path) {
   if (bundle() == nullptr) return nullptr;
   const std::string resourcePath = "/velmo/page/" + std::string(path);
+  guint32 flags = 0;
+  if (!g_resource_get_info(bundle(), resourcePath.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, &flags,
+                           nullptr)) {
+    return nullptr;
+  }
   GBytes* found =
       g_resource_lookup_data(bundle(), resourcePath.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   if (found == nullptr) return nullptr;
-  // A copy, so that the bundle's pages can go at once.
-  gsize size = 0;
-  const void* data = g_bytes_get_data(found, &size);
-  GBytes* copy = g_bytes_new(data, size);
-  g_bytes_unref(found);
+  // A compressed file comes back unpacked into memory of its own; any other
+  // is copied, so that the bundle's pages can go at once.
+  if ((flags & G_RESOURCE_FLAGS_COMPRESSED) == 0) {
+    gsize size = 0;
+    const void* data = g_bytes_get_data(found, &size);
+    GBytes* copy = g_bytes_new(data, size);
+    g_bytes_unref(found);
+    found = copy;
+  }
   releaseBundlePages();
-  return copy;
+  return found;
 }
 
 }  // namespace velmo::gtk
