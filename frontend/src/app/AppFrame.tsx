@@ -1,4 +1,4 @@
-import { useEffect } from "react";
+import { useEffect, useLayoutEffect } from "react";
 import { useLocation } from "react-router";
 import { BackgroundLayer } from "@/features/backdrop/BackgroundLayer";
 import { flushOutbox, hasUnsavedSessions } from "@/features/timer/sessionOutbox";
@@ -22,17 +22,20 @@ const persistTimer = () => useTimerStore.getState().persist();
  * unchanging `hydrate`, so stopwatch ticks never redraw it.
  */
 export function AppFrame() {
-  // First, so the keys work in both layouts and are live before `restore`.
+  // First, so the keys work in both layouts.
   useShortcuts();
   useCoach();
   const hydrate = useAppearanceStore((s) => s.hydrate);
   const mini = useMiniModeStore((s) => s.mini);
   const location = useLocation();
 
+  // Before the first frame is painted: a restored run never shows as 00:00.
+  useLayoutEffect(() => useTimerStore.getState().restore(), []);
+
   useEffect(() => {
     void hydrate();
-    useTimerStore.getState().restore();
-    // After restore: the first report must show the restored run.
+    // After restore (layout effects run first): the first report must show
+    // the restored run.
     const unlinkDesktop = linkDesktop();
     // A run that could not be saved is sent again now, and after any call
     // that shows the back end answering again.
