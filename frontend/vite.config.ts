@@ -26,6 +26,7 @@ export default defineConfig({
     // were fetched and held twice. The import() fetches what it needs.
     modulePreload: false,
   },
+  esbuild: { charset: "ascii" },
   test: {
     environment: "jsdom",
     setupFiles: ["./src/test/setup.ts"],
