@@ -26,6 +26,8 @@ export default defineConfig({
     // were fetched and held twice. The import() fetches what it needs.
     modulePreload: false,
   },
+  // Other characters escaped: a single one outside Latin-1 makes WebKit hold
+  // the whole script as UTF-16, twice the memory.
   esbuild: { charset: "ascii" },
   test: {
     environment: "jsdom",
