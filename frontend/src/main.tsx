@@ -7,6 +7,7 @@ import { createRoot } from "react-dom/client";
 import { LazyMotion, MotionConfig } from "framer-motion";
 import { BrowserRouter } from "react-router";
 import { AppFrame } from "@/app/AppFrame";
+import { useTimerStore } from "@/features/timer/timerStore";
 import { startLanguage } from "@/lib/i18n/languageStore";
 
 const loadMotionFeatures = () => import("@/app/motionFeatures").then((m) => m.default);
@@ -29,5 +30,9 @@ function renderPage() {
   );
 }
 
-// The first frame is already in the user's language.
-void startLanguage().then(renderPage);
+// The first frame is already in the user's language, and shows a run left by
+// a reload or a crash: every view's first render reads it, none shows 00:00.
+void startLanguage().then(() => {
+  useTimerStore.getState().restore();
+  renderPage();
+});

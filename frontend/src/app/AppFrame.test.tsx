@@ -44,15 +44,12 @@ beforeEach(() => {
 });
 
 describe("AppFrame", () => {
-  it("on mount loads the appearance, asks for a recovery report and brings an unfinished run back paused", () => {
-    localStorage.setItem(TIMER_STORAGE_KEY, JSON.stringify({ accumulatedMs: 90_000 }));
+  it("on mount loads the appearance and asks for a recovery report", () => {
     renderApp();
     // The appearance and the coach each read the settings once.
     expect(backend.GetSettings).toHaveBeenCalledTimes(2);
     expect(backend.ListWallpapers).toHaveBeenCalledOnce();
     expect(backend.GetRecoveryReport).toHaveBeenCalledOnce();
-    expect(screen.getByRole("timer")).toHaveAccessibleName("01:30");
-    expect(useTimerStore.getState().status).toBe("paused");
   });
 
   it.each(["beforeunload", "pagehide"])(

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect } from "react";
+import { useEffect } from "react";
 import { useLocation } from "react-router";
 import { BackgroundLayer } from "@/features/backdrop/BackgroundLayer";
 import { flushOutbox, hasUnsavedSessions } from "@/features/timer/sessionOutbox";
@@ -29,13 +29,10 @@ export function AppFrame() {
   const mini = useMiniModeStore((s) => s.mini);
   const location = useLocation();
 
-  // Before the first frame is painted: a restored run never shows as 00:00.
-  useLayoutEffect(() => useTimerStore.getState().restore(), []);
-
   useEffect(() => {
     void hydrate();
-    // After restore (layout effects run first): the first report must show
-    // the restored run.
+    // The run left unfinished was restored before the page rendered, so the
+    // first report shows it.
     const unlinkDesktop = linkDesktop();
     // A run that could not be saved is sent again now, and after any call
     // that shows the back end answering again.
